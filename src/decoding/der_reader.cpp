@@ -1,0 +1,200 @@
+#include "decoding/der_reader.h"
+
+namespace asn {
+
+namespace {
+
+[[noreturn]] void fail(const char* what) { throw DerError(what); }
+
+}  // namespace
+
+DerReader Element::reader() const {
+  if (depth + 1 > kMaxDepth) fail("DER nesting too deep");
+  return DerReader(content, encoding, depth + 1);
+}
+
+DerReader::DerReader(ByteView bytes, Encoding encoding, int depth)
+    : bytes_(bytes), encoding_(encoding), depth_(depth) {
+  if (depth_ > kMaxDepth) fail("DER nesting too deep");
+}
+
+uint8_t DerReader::peekTag() const {
+  if (empty()) fail("DER: no element where one is required");
+  return bytes_[pos_];
+}
+
+// Reads the element at pos and moves pos past it. Only lengths of up to four
+// bytes are accepted: nothing this program reads is 4 GB, and a longer length
+// field is a crafted file.
+Element DerReader::readAt(size_t& pos) const {
+  const size_t start = pos;
+  const size_t size = bytes_.size();
+  if (pos >= size) fail("DER: element expected");
+  const uint8_t tag = bytes_[pos++];
+  if ((tag & 0x1F) == 0x1F) fail("DER: multi-byte tag numbers are not supported");
+  if (pos >= size) fail("DER: length missing");
+  const uint8_t first = bytes_[pos++];
+  Element element;
+  element.tag = tag;
+  element.depth = depth_;
+  element.encoding = encoding_;
+  if (first < 0x80) {
+    if (first > size - pos) fail("DER: length beyond the data");
+    element.content = bytes_.subspan(pos, first);
+    pos += first;
+  } else if (first == 0x80) {
+    if (encoding_ != Encoding::Ber || (tag & kConstructed) == 0) fail("DER: indefinite length");
+    const size_t contentStart = pos;
+    const size_t eoc = findEndOfContents(pos, depth_ + 1);
+    element.content = bytes_.subspan(contentStart, eoc - contentStart);
+    element.indefinite = true;
+    pos = eoc + 2;
+  } else {
+    const unsigned count = first & 0x7F;
+    if (count > 4) fail("DER: length field too long");
+    if (count > size - pos) fail("DER: length beyond the data");
+    uint64_t length = 0;
+    for (unsigned i = 0; i < count; ++i) length = (length << 8) | bytes_[pos++];
+    if (length > size - pos) fail("DER: length beyond the data");
+    element.content = bytes_.subspan(pos, static_cast<size_t>(length));
+    pos += static_cast<size_t>(length);
+  }
+  element.whole = bytes_.subspan(start, pos - start);
+  return element;
+}
+
+// Position of the end-of-contents octets that close an indefinite element whose
+// content starts at start. Nested elements are skipped with the same depth limit.
+size_t DerReader::findEndOfContents(size_t start, int depth) const {
+  if (depth > kMaxDepth) fail("DER nesting too deep");
+  DerReader inner(bytes_, encoding_, depth);
+  inner.pos_ = start;
+  while (true) {
+    if (inner.remaining() < 2) fail("DER: end-of-contents missing");
+    if (bytes_[inner.pos_] == 0 && bytes_[inner.pos_ + 1] == 0) return inner.pos_;
+    (void)inner.readAt(inner.pos_);
+  }
+}
+
+Element DerReader::read() { return readAt(pos_); }
+
+Element DerReader::read(uint8_t expectedTag) {
+  if (peekTag() != expectedTag) fail("DER: unexpected tag");
+  return readAt(pos_);
+}
+
+std::optional<Element> DerReader::readOptional(uint8_t tag) {
+  if (!nextIs(tag)) return std::nullopt;
+  return readAt(pos_);
+}
+
+ByteView DerReader::readIntegerBytes() {
+  const Element e = read(kTagInteger);
+  if (e.content.empty()) fail("DER: empty INTEGER");
+  return e.content;
+}
+
+std::string DerReader::readOid() { return oidFromContent(read(kTagOid).content); }
+
+bool DerReader::readBoolean() {
+  const Element e = read(kTagBoolean);
+  if (e.content.size() != 1) fail("DER: BOOLEAN of wrong size");
+  return e.content[0] != 0;
+}
+
+ByteView DerReader::readBitString(unsigned* unusedBits) {
+  const Element e = read(kTagBitString);
+  if (e.content.empty() || e.content[0] > 7) fail("DER: malformed BIT STRING");
+  if (unusedBits) *unusedBits = e.content[0];
+  return e.content.subspan(1);
+}
+
+Bytes DerReader::readOctetString() {
+  const uint8_t tag = peekTag();
+  if (tag == kTagOctetString) {
+    const Element e = read();
+    return Bytes(e.content.begin(), e.content.end());
+  }
+  if (tag != (kTagOctetString | kConstructed) || encoding_ != Encoding::Ber) fail("DER: OCTET STRING expected");
+  // BER splits long strings into pieces, possibly nested.
+  DerReader pieces = read().reader();
+  Bytes joined;
+  while (!pieces.empty()) {
+    Bytes piece = pieces.readOctetString();
+    joined.insert(joined.end(), piece.begin(), piece.end());
+  }
+  return joined;
+}
+
+void DerReader::expectEnd() const {
+  if (!empty()) fail("DER: data after the last element");
+}
+
+Element readSingle(ByteView bytes, Encoding encoding) {
+  DerReader reader(bytes, encoding);
+  Element element = reader.read();
+  reader.expectEnd();
+  return element;
+}
+
+std::string oidFromContent(ByteView content) {
+  if (content.empty()) fail("DER: empty OBJECT IDENTIFIER");
+  std::string text;
+  size_t pos = 0;
+  bool first = true;
+  while (pos < content.size()) {
+    uint64_t value = 0;
+    while (true) {
+      if (pos >= content.size()) fail("DER: OBJECT IDENTIFIER cut short");
+      const uint8_t byte = content[pos++];
+      value = (value << 7) | (byte & 0x7F);
+      if (value > 0xFFFFFFFFull) fail("DER: OBJECT IDENTIFIER arc too large");
+      if ((byte & 0x80) == 0) break;
+    }
+    if (first) {
+      const uint64_t arc0 = value < 40 ? 0 : value < 80 ? 1 : 2;
+      text = std::to_string(arc0) + "." + std::to_string(value - arc0 * 40);
+      first = false;
+    } else {
+      text += "." + std::to_string(value);
+    }
+  }
+  return text;
+}
+
+Bytes oidToContent(const std::string& dotted) {
+  std::vector<uint64_t> arcs;
+  uint64_t value = 0;
+  bool digits = false;
+  for (char c : dotted + ".") {
+    if (c == '.') {
+      if (!digits) fail("not a dotted OID");
+      arcs.push_back(value);
+      value = 0;
+      digits = false;
+    } else if (c >= '0' && c <= '9') {
+      value = value * 10 + static_cast<uint64_t>(c - '0');
+      if (value > 0xFFFFFFFFull) fail("OID arc too large");
+      digits = true;
+    } else {
+      fail("not a dotted OID");
+    }
+  }
+  if (arcs.size() < 2 || arcs[0] > 2 || (arcs[0] < 2 && arcs[1] >= 40)) fail("not a dotted OID");
+  Bytes out;
+  auto put = [&out](uint64_t v) {
+    uint8_t groups[10];
+    int n = 0;
+    do {
+      groups[n++] = static_cast<uint8_t>(v & 0x7F);
+      v >>= 7;
+    } while (v != 0);
+    while (n > 1) out.push_back(groups[--n] | 0x80);
+    out.push_back(groups[0]);
+  };
+  put(arcs[0] * 40 + arcs[1]);
+  for (size_t i = 2; i < arcs.size(); ++i) put(arcs[i]);
+  return out;
+}
+
+}  // namespace asn

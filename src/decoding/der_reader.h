@@ -1,0 +1,133 @@
+#pragma once
+// A cursor over DER (and, where asked, BER) bytes that cannot read past the end
+// of the value it is in.
+//
+// Every read consumes one element from the front and checks its length against
+// the bytes that are really there before anything else happens; a nested reader
+// covers exactly one element's content, so a lying inner length can never reach
+// into the parent's bytes. Nesting is limited (kMaxDepth): a file of ten
+// thousand nested SEQUENCEs is a DerError, not a stack overflow.
+//
+//   DerReader cert(bytes);
+//   DerReader tbs = cert.readSequence().readSequence();
+//   auto version = tbs.readOptional(0xA0);      // [0] EXPLICIT
+//   auto serial = tbs.read(kTagInteger).content;
+//
+// Errors are exceptions (DerError): the callers that show values catch them and
+// fall back to hexadecimal; the object parsers let them fail that one object.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace asn {
+
+using Bytes = std::vector<uint8_t>;
+using ByteView = std::span<const uint8_t>;
+
+class DerError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr uint8_t kTagBoolean = 0x01;
+inline constexpr uint8_t kTagInteger = 0x02;
+inline constexpr uint8_t kTagBitString = 0x03;
+inline constexpr uint8_t kTagOctetString = 0x04;
+inline constexpr uint8_t kTagNull = 0x05;
+inline constexpr uint8_t kTagOid = 0x06;
+inline constexpr uint8_t kTagEnumerated = 0x0A;
+inline constexpr uint8_t kTagUtf8String = 0x0C;
+inline constexpr uint8_t kTagPrintableString = 0x13;
+inline constexpr uint8_t kTagT61String = 0x14;
+inline constexpr uint8_t kTagIa5String = 0x16;
+inline constexpr uint8_t kTagUtcTime = 0x17;
+inline constexpr uint8_t kTagGeneralizedTime = 0x18;
+inline constexpr uint8_t kTagBmpString = 0x1E;
+inline constexpr uint8_t kTagSequence = 0x30;
+inline constexpr uint8_t kTagSet = 0x31;
+
+inline constexpr uint8_t kConstructed = 0x20;
+inline constexpr uint8_t kContextSpecific = 0x80;
+
+// [n] with the constructed bit: EXPLICIT tagging and IMPLICIT SEQUENCE/SET.
+constexpr uint8_t contextTag(unsigned number, bool constructed = true) {
+  return static_cast<uint8_t>(kContextSpecific | (constructed ? kConstructed : 0) | (number & 0x1F));
+}
+
+inline constexpr int kMaxDepth = 64;
+
+enum class Encoding { Der, Ber };
+
+class DerReader;
+
+struct Element {
+  uint8_t tag = 0;
+  ByteView content;  // for BER indefinite lengths: the inner elements, without the end-of-contents
+  ByteView whole;    // tag, length and content (and end-of-contents) as they stand in the input
+  bool indefinite = false;
+  int depth = 0;
+  Encoding encoding = Encoding::Der;
+
+  bool constructed() const { return (tag & kConstructed) != 0; }
+  // A reader over the content, one level deeper.
+  DerReader reader() const;
+};
+
+class DerReader {
+ public:
+  explicit DerReader(ByteView bytes, Encoding encoding = Encoding::Der, int depth = 0);
+
+  bool empty() const { return pos_ >= bytes_.size(); }
+  size_t remaining() const { return bytes_.size() - pos_; }
+  ByteView rest() const { return bytes_.subspan(pos_); }
+  int depth() const { return depth_; }
+  Encoding encoding() const { return encoding_; }
+
+  // The tag of the next element; DerError when there is none.
+  uint8_t peekTag() const;
+  bool nextIs(uint8_t tag) const { return !empty() && bytes_[pos_] == tag; }
+
+  Element read();
+  Element read(uint8_t expectedTag);
+  std::optional<Element> readOptional(uint8_t tag);
+  // Reads a SEQUENCE (or SET) and returns a reader over its content.
+  DerReader readSequence() { return read(kTagSequence).reader(); }
+  DerReader readSet() { return read(kTagSet).reader(); }
+
+  // Typed reads of common primitives.
+  ByteView readIntegerBytes();             // content bytes, most significant first
+  std::string readOid();                   // dotted text
+  bool readBoolean();
+  // A BIT STRING's bytes after the unused-bits count; the count goes to unusedBits.
+  ByteView readBitString(unsigned* unusedBits = nullptr);
+  // An OCTET STRING, also the BER constructed form (its pieces joined).
+  Bytes readOctetString();
+
+  void skip() { (void)read(); }
+  void expectEnd() const;
+
+ private:
+  Element readAt(size_t& pos) const;
+  size_t findEndOfContents(size_t start, int depth) const;
+
+  ByteView bytes_;
+  size_t pos_ = 0;
+  Encoding encoding_;
+  int depth_;
+};
+
+// Reads exactly one element that must fill the bytes; DerError otherwise.
+Element readSingle(ByteView bytes, Encoding encoding = Encoding::Der);
+
+// Dotted text of an OBJECT IDENTIFIER's content; DerError when malformed
+// (empty, a subidentifier running off the end, or one above 32 bits).
+std::string oidFromContent(ByteView content);
+// The DER content of a dotted OID; DerError when it is not one.
+Bytes oidToContent(const std::string& dotted);
+
+}  // namespace asn
