@@ -1,0 +1,116 @@
+#pragma once
+// The shared vocabulary of the viewer: kinds of document and of tree row, the
+// record every row carries, and the small records in which documents keep keys,
+// attributes and extensions.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zentrova {
+
+using TColor = int32_t;  // 0x00BBGGRR: red in the low byte
+
+enum TDocType : uint8_t {
+  dtSign = 0,
+  dtCert = 1,
+  dtCRL = 2,
+  dtCTL = 3,
+  dtCSR = 4,
+  dtPK = 5,
+  dtRPK = 6,  // no tab is of this kind: RSA private keys are dtPK documents
+  dtPubKey = 7,
+};
+
+enum TNodeType : uint8_t {
+  ntGeneral = 0,
+  ntSigner = 1,
+  ntHex = 2,
+  ntCollapsedExt = 3,
+  ntCriticalExt = 4,
+  ntSingleLine = 5,
+  ntDateOut = 6,
+  ntTrusted = 7,
+  ntWinTrustStatus = 8,
+  ntNotVerified = 9,
+  ntVerified = 10,
+  ntDetached = 11,
+  ntTimeStamp = 12,
+  ntNull = 13,  // no row; never stored in one
+};
+
+const char* docTypeName(TDocType type);
+const char* nodeTypeName(TNodeType type);
+
+// Rows of these kinds never wrap.
+constexpr bool isSingleLineKind(TNodeType type) {
+  return type == ntCollapsedExt || type == ntSingleLine || type == ntNotVerified || type == ntVerified ||
+         type == ntTimeStamp;
+}
+
+// For these kinds Descr is shown in the Value column after the value; for all
+// others in the Field column after the field name.
+constexpr bool hasValueSideDescription(TNodeType type) {
+  return type == ntNotVerified || type == ntVerified || type == ntTimeStamp;
+}
+
+struct TNodeRec {
+  std::wstring Param;
+  std::wstring Val;
+  std::wstring Descr;
+  TNodeType NodeType = ntGeneral;
+  TColor Color = 0;
+  bool IsHEX = false;
+};
+
+// A row is hexadecimal when flagged so or when its kind is ntHex.
+constexpr bool isHexRow(const TNodeRec& rec) { return rec.IsHEX || rec.NodeType == ntHex; }
+
+struct TKey {
+  std::wstring AlgOID;
+  std::wstring AlgStr;
+  std::wstring Key;
+  std::wstring Param;
+  uint32_t Len = 0;   // bit string length: bytes * 8 - unused bits
+  uint32_t Len0 = 0;  // the key size the platform reports; 0 when it cannot tell
+};
+
+struct TAttrs {
+  std::wstring AttrOID;
+  std::wstring AttrStr;
+  std::wstring AttrVal;
+  std::wstring AttrDescr;
+  bool IsHEX = false;
+};
+
+struct TExtProp {
+  std::wstring PropOID;
+  std::wstring PropStr;
+  std::wstring PropVal;
+  bool Critical = false;
+  bool IsHEX = false;
+};
+
+// Content types: the object query's codes and three of our own.
+namespace content_type {
+inline constexpr uint32_t kCert = 1;
+inline constexpr uint32_t kCtl = 2;
+inline constexpr uint32_t kCrl = 3;
+inline constexpr uint32_t kSerializedStore = 4;
+inline constexpr uint32_t kPkcs7Signed = 8;
+inline constexpr uint32_t kPkcs7Unsigned = 9;
+inline constexpr uint32_t kPkcs7SignedEmbed = 10;
+inline constexpr uint32_t kPkcs10 = 11;
+inline constexpr uint32_t kPfx = 12;
+inline constexpr uint32_t kPrivateKey = 101;
+inline constexpr uint32_t kRsaPrivateKey = 102;
+inline constexpr uint32_t kPublicKey = 103;
+}  // namespace content_type
+
+namespace format_type {
+inline constexpr uint32_t kBinary = 1;
+inline constexpr uint32_t kBase64 = 2;
+inline constexpr uint32_t kAsciiHex = 3;
+}  // namespace format_type
+
+}  // namespace zentrova
