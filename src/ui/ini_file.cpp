@@ -1,0 +1,178 @@
+#include "ui/ini_file.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "ui/window.h"
+
+namespace ui {
+
+namespace {
+
+std::wstring trim(const std::wstring& s) {
+  const size_t first = s.find_first_not_of(L" \t");
+  if (first == std::wstring::npos) return {};
+  const size_t last = s.find_last_not_of(L" \t");
+  return s.substr(first, last - first + 1);
+}
+
+bool equalNoCase(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+bool isSectionHeader(const std::wstring& line, std::wstring* name) {
+  const std::wstring t = trim(line);
+  if (t.size() < 2 || t.front() != L'[' || t.back() != L']') return false;
+  if (name) *name = trim(t.substr(1, t.size() - 2));
+  return true;
+}
+
+bool isAscii(const std::wstring& text) {
+  for (wchar_t c : text)
+    if (c > 0x7F) return false;
+  return true;
+}
+
+}  // namespace
+
+std::wstring IniFile::decode(const std::string& bytes) {
+  auto fromCodePage = [](UINT codePage, const char* data, size_t size, DWORD flags) -> std::wstring {
+    if (size == 0) return {};
+    const int n = MultiByteToWideChar(codePage, flags, data, static_cast<int>(size), nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(codePage, flags, data, static_cast<int>(size), out.data(), n);
+    return out;
+  };
+  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
+    return fromCodePage(CP_UTF8, bytes.data() + 3, bytes.size() - 3, 0);
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    std::wstring out((bytes.size() - 2) / 2, L'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+      out[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
+                                    (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
+    return out;
+  }
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF) {
+    std::wstring out((bytes.size() - 2) / 2, L'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+      out[i] = static_cast<wchar_t>((static_cast<unsigned char>(bytes[2 + 2 * i]) << 8) |
+                                    static_cast<unsigned char>(bytes[3 + 2 * i]));
+    return out;
+  }
+  if (!bytes.empty() && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                                            nullptr, 0) > 0)
+    return fromCodePage(CP_UTF8, bytes.data(), bytes.size(), 0);
+  return fromCodePage(CP_ACP, bytes.data(), bytes.size(), 0);
+}
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return;
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open the settings file");
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw std::runtime_error("cannot read the settings file");
+  const std::wstring text = decode(bytes);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(L"\r\n", start);
+    if (end == std::wstring::npos) end = text.size();
+    lines_.push_back(text.substr(start, end - start));
+    if (end < text.size() && text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n') ++end;
+    start = end + 1;
+  }
+}
+
+size_t IniFile::findSection(const std::wstring& section) const {
+  std::wstring name;
+  for (size_t i = 0; i < lines_.size(); ++i)
+    if (isSectionHeader(lines_[i], &name) && equalNoCase(name, section)) return i;
+  return std::wstring::npos;
+}
+
+size_t IniFile::sectionEnd(size_t header) const {
+  size_t i = header + 1;
+  while (i < lines_.size() && !isSectionHeader(lines_[i], nullptr)) ++i;
+  return i;
+}
+
+size_t IniFile::findKey(size_t header, const std::wstring& key) const {
+  const size_t end = sectionEnd(header);
+  for (size_t i = header + 1; i < end; ++i) {
+    const std::wstring& line = lines_[i];
+    const size_t eq = line.find(L'=');
+    if (eq == std::wstring::npos) continue;
+    const std::wstring t = trim(line);
+    if (!t.empty() && (t[0] == L';' || t[0] == L'#')) continue;
+    if (equalNoCase(trim(line.substr(0, eq)), key)) return i;
+  }
+  return std::wstring::npos;
+}
+
+std::wstring IniFile::readString(const std::wstring& section, const std::wstring& key,
+                                 const std::wstring& fallback) const {
+  const size_t header = findSection(section);
+  if (header == std::wstring::npos) return fallback;
+  const size_t line = findKey(header, key);
+  if (line == std::wstring::npos) return fallback;
+  const std::wstring& text = lines_[line];
+  return trim(text.substr(text.find(L'=') + 1));
+}
+
+void IniFile::writeString(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+  size_t header = findSection(section);
+  if (header == std::wstring::npos) {
+    if (!lines_.empty() && !trim(lines_.back()).empty()) lines_.push_back(L"");
+    lines_.push_back(L"[" + section + L"]");
+    header = lines_.size() - 1;
+  }
+  const size_t line = findKey(header, key);
+  if (line != std::wstring::npos) {
+    lines_[line] = key + L"=" + value;
+    return;
+  }
+  // After the section's last non-blank line, so blank separators stay between sections.
+  size_t insertAt = sectionEnd(header);
+  while (insertAt > header + 1 && trim(lines_[insertAt - 1]).empty()) --insertAt;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), key + L"=" + value);
+}
+
+std::wstring IniFile::text() const {
+  std::wstring out;
+  for (const std::wstring& line : lines_) out += line + L"\r\n";
+  return out;
+}
+
+void IniFile::save() const {
+  const std::wstring content = text();
+  // Plain ASCII stays plain (any reader takes it); other text is UTF-8 with a mark.
+  std::string bytes = isAscii(content) ? std::string() : std::string("\xEF\xBB\xBF");
+  bytes += narrow(content);
+
+  std::filesystem::path temp = path_;
+  temp += L".tmp";
+  {
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write the settings file");
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size() && FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!ok) {
+      DeleteFileW(temp.c_str());
+      throw std::runtime_error("cannot write the settings file");
+    }
+  }
+  if (!MoveFileExW(temp.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(temp.c_str());
+    throw std::runtime_error("cannot replace the settings file");
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+#pragma once
+// Lets a form see keys and wheel turns before its focused control does, as a
+// form with key preview does: the control's window procedure is subclassed and
+// asks the form first.
+
+#include <windows.h>
+
+#include <functional>
+
+namespace ui {
+
+struct InputPreview {
+  // Sees WM_KEYDOWN/WM_SYSKEYDOWN; the key still goes to the control.
+  std::function<void(WPARAM key)> onKeyDown;
+  // Sees WM_MOUSEWHEEL; returns true when it handled the turn (the control
+  // then does not get it).
+  std::function<bool(int delta)> onMouseWheel;
+};
+
+// Subclasses the control until it is destroyed. The preview object must live as
+// long as the control.
+void installInputPreview(HWND control, const InputPreview* preview);
+
+}  // namespace ui

@@ -1,0 +1,31 @@
+#pragma once
+// A context menu whose items are plain objects: captions, visibility and
+// handlers can change before each showing; the HMENU is built when shown.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+struct MenuItem {
+  std::wstring caption;  // text after a tab character is the shortcut column
+  bool separator = false;
+  bool visible = true;
+  bool enabled = true;
+  std::function<void()> onClick;
+};
+
+class PopupMenu {
+ public:
+  // Items are shown in this order; the menu does not own them.
+  std::vector<MenuItem*> items;
+  std::function<void()> onPopup;
+
+  // Shows the menu at a screen point and runs the chosen item's handler.
+  void popup(HWND owner, POINT screen);
+};
+
+}  // namespace ui

@@ -1,0 +1,89 @@
+#include "ui/tab_strip.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "ui/window.h"
+
+namespace ui {
+
+TabStrip::~TabStrip() {
+  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+void TabStrip::create(HWND parent, int id) {
+  static const bool initialised = [] {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
+    return InitCommonControlsEx(&icc);
+  }();
+  (void)initialised;
+  hwnd_ = CreateWindowExW(0, WC_TABCONTROLW, L"",
+                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_BUTTONS | TCS_FLATBUTTONS | TCS_RAGGEDRIGHT |
+                              TCS_FOCUSNEVER,
+                          0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), moduleInstance(),
+                          nullptr);
+  if (!hwnd_) throw std::runtime_error("cannot create the tab control");
+}
+
+void TabStrip::setFont(HFONT font) { SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+
+void TabStrip::clear() { TabCtrl_DeleteAllItems(hwnd_); }
+
+int TabStrip::addTab(const std::wstring& caption) {
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  std::wstring text = caption;
+  item.pszText = text.data();
+  return static_cast<int>(SendMessageW(hwnd_, TCM_INSERTITEMW, static_cast<WPARAM>(count()),
+                                       reinterpret_cast<LPARAM>(&item)));
+}
+
+int TabStrip::count() const { return TabCtrl_GetItemCount(hwnd_); }
+int TabStrip::selected() const { return TabCtrl_GetCurSel(hwnd_); }
+void TabStrip::select(int index) { TabCtrl_SetCurSel(hwnd_, index); }
+
+std::wstring TabStrip::caption(int index) const {
+  std::vector<wchar_t> buffer(1024);
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = buffer.data();
+  item.cchTextMax = static_cast<int>(buffer.size());
+  if (!SendMessageW(hwnd_, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return {};
+  return item.pszText;
+}
+
+RECT TabStrip::displayRect() const {
+  RECT rect{};
+  GetClientRect(hwnd_, &rect);
+  TabCtrl_AdjustRect(hwnd_, FALSE, &rect);
+  return rect;
+}
+
+void TabStrip::setOwnerDraw(bool ownerDraw) {
+  LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  style = ownerDraw ? (style | TCS_OWNERDRAWFIXED) : (style & ~static_cast<LONG_PTR>(TCS_OWNERDRAWFIXED));
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+bool TabStrip::ownerDraw() const { return (GetWindowLongPtrW(hwnd_, GWL_STYLE) & TCS_OWNERDRAWFIXED) != 0; }
+
+void TabStrip::scrollTabs(int delta) {
+  if (delta == 0) return;
+  // A single-line row that does not fit has an up-down child: move it and tell
+  // the tab control, as a click on its arrows would.
+  HWND upDown = FindWindowExW(hwnd_, nullptr, UPDOWN_CLASSW, nullptr);
+  if (!upDown) return;
+  int low = 0, high = 0;
+  SendMessageW(upDown, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+  BOOL failed = FALSE;
+  int position = static_cast<int>(SendMessageW(upDown, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
+  const int next = std::max(low, std::min(high, position + delta));
+  if (next == position) return;
+  SendMessageW(upDown, UDM_SETPOS32, 0, next);
+  SendMessageW(hwnd_, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, next), reinterpret_cast<LPARAM>(upDown));
+}
+
+}  // namespace ui

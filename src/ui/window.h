@@ -1,0 +1,59 @@
+#pragma once
+// The base of our own windows: `this` travels through CREATESTRUCT at
+// WM_NCCREATE, lives in GWLP_USERDATA, and every message goes to the virtual
+// handleMessage. The window procedure catches everything: no failure may reach
+// the host's message loop.
+
+#include <windows.h>
+
+#include <string>
+
+namespace ui {
+
+// The module this code is linked into (the plug-in DLL, or a test program).
+HINSTANCE moduleInstance();
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  virtual ~Window();
+
+  HWND handle() const { return hwnd_; }
+  void destroy();
+
+ protected:
+  struct CreateArgs {
+    const wchar_t* className = nullptr;
+    const wchar_t* title = L"";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;
+    RECT bounds{0, 0, 0, 0};
+    HBRUSH background = nullptr;
+    UINT classStyle = CS_DBLCLKS;
+    HCURSOR cursor = nullptr;  // the arrow when null
+  };
+  // Registers the class once per module and creates the window.
+  void create(const CreateArgs& args);
+
+  virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Called after the handle is gone (WM_NCDESTROY).
+  virtual void onDestroyed() {}
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND hwnd_ = nullptr;
+};
+
+// The window layer's standard error report: a message box captioned "Error"
+// with the failure's text. Never throws.
+void showError(HWND owner, const std::wstring& text) noexcept;
+// Reports the exception in flight (call from a catch block).
+void reportCurrentException(HWND owner, UINT message) noexcept;
+
+std::wstring widen(const std::string& utf8);
+std::string narrow(const std::wstring& text);  // UTF-8
+
+}  // namespace ui

@@ -1,0 +1,67 @@
+#include "viewer/lister_api.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "viewer/main_form.h"
+#include "viewer/module_state.h"
+
+namespace zentrova {
+
+const char kDetectString[] =
+    "EXT=\"CER\"|EXT=\"DER\"|EXT=\"PEM\"|EXT=\"CRT\"|EXT=\"SST\"|EXT=\"P7S\"|EXT=\"P7B\"|EXT=\"P7X\"|EXT=\"P10\"|"
+    "EXT=\"P12\"|EXT=\"PFX\"|EXT=\"SIG\"|EXT=\"SGN\"|EXT=\"CRL\"|EXT=\"STL\"|EXT=\"CAT\"|EXT=\"CSR\"|EXT=\"KEY\"|"
+    "EXT=\"EXE\"|EXT=\"DLL\"";
+
+void ListGetDetectStringImpl(char* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  const size_t count = std::min(std::strlen(kDetectString), static_cast<size_t>(size) - 1);
+  std::memcpy(buffer, kDetectString, count);
+  buffer[count] = '\0';
+}
+
+HWND ListLoadImpl(HWND parent, const wchar_t* fileName) {
+  TMainForm* form = nullptr;
+  try {
+    if (!fileName) return nullptr;
+    auto created = std::make_unique<TMainForm>(parent, fileName);
+    form = created.get();
+    moduleState().Owned.push_back(std::move(created));
+    form->FormShow();
+    return form->handle();
+  } catch (...) {
+    // A window that was made but could not be shown must not stay behind.
+    if (form) {
+      try {
+        auto& owned = moduleState().Owned;
+        auto it = std::find_if(owned.begin(), owned.end(), [form](auto& p) { return p.get() == form; });
+        if (it != owned.end()) {
+          std::unique_ptr<TMainForm> doomed = std::move(*it);
+          owned.erase(it);
+        }
+      } catch (...) {
+      }
+    }
+    return nullptr;
+  }
+}
+
+void ListCloseWindowImpl(HWND window) {
+  TMainForm* form = FindMainFormByHandle(window);
+  if (!form) return;
+  auto& state = moduleState();
+  std::erase(state.OpenWindows, form);
+  state.PendingRelease.push_back(form);
+  form->Release();
+}
+
+int ListSearchTextImpl(HWND window, const wchar_t* searchString, int searchParameter) {
+  (void)searchString;
+  (void)searchParameter;
+  TMainForm* form = FindMainFormByHandle(window);
+  if (!form) return 1;
+  return 1;
+}
+
+}  // namespace zentrova

@@ -1,0 +1,262 @@
+#include "viewer/main_form.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "decoding/oid_format.h"
+#include "viewer/loader.h"
+#include "viewer/module_state.h"
+
+namespace zentrova {
+
+namespace {
+
+// ListCloseWindow's request, handled by the host's loop.
+constexpr UINT kReleaseMessage = WM_USER + 100;
+constexpr int kTabControlId = 1;
+const wchar_t kFormClass[] = L"ZentrovaMainForm";
+
+TMainForm::Loader& loaderSlot() {
+  static TMainForm::Loader loader = &LoadDocuments;
+  return loader;
+}
+
+bool isForwardedKey(WPARAM key) {
+  return (key >= '1' && key <= '8') || key == 'F' || key == VK_F3 || key == VK_F7;
+}
+
+}  // namespace
+
+void TMainForm::SetLoaderForTesting(Loader loader) { loaderSlot() = loader ? loader : &LoadDocuments; }
+
+TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName) : FileName(AFileName), lister_(ListerHandle) {
+  LoadSettings();
+  try {
+    loaderSlot()(*this);
+  } catch (...) {
+    ClearLists();
+    throw;
+  }
+
+  create({.className = kFormClass,
+          .title = L"Zentrova",
+          .style = WS_CHILD | WS_CLIPCHILDREN,
+          .parent = ListerHandle,
+          .bounds = [ListerHandle] {
+            RECT r{};
+            GetClientRect(ListerHandle, &r);
+            return r;
+          }(),
+          .background = GetSysColorBrush(COLOR_BTNFACE)});
+  CreateControls();
+  SetUpMenu();
+
+  moduleState().OpenWindows.push_back(this);
+  CanCloseOnEsc = true;
+}
+
+TMainForm::~TMainForm() {
+  destroyed_ = true;  // onDestroyed must not free us again
+  if (handle()) DestroyWindow(handle());
+  auto& state = moduleState();
+  std::erase(state.OpenWindows, this);
+  std::erase(state.PendingRelease, this);
+}
+
+void TMainForm::CreateControls() {
+  FormFont = ui::Font::fromPixels(L"Tahoma", 11);
+  TabFont = ui::Font::fromPixels(L"Tahoma", 11, true);
+  HeaderFont = ui::Font::fromPixels(L"Tahoma", 13, true);
+  SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FormFont.handle()), FALSE);
+
+  TabControl.create(handle(), kTabControlId);
+  TabControl.setFont(TabFont.handle());
+
+  preview_.onKeyDown = [this](WPARAM key) { FormKeyDown(key); };
+  preview_.onMouseWheel = [this](int delta) { return FormMouseWheel(delta); };
+  ui::installInputPreview(TabControl.handle(), &preview_);
+
+  SaveDialog.overwritePrompt = true;
+  SaveDialog.hideReadOnly = true;
+  SaveDialog.resizable = true;
+  SaveKeyDialog.defaultExt = L"key";
+  SaveKeyDialog.filter = L"Key files (*.key)|*.key|Any file (*.*)|*.*";
+  SaveKeyDialog.overwritePrompt = true;
+  SignedFileDialog.title = L"Signed File";
+  SignedFileDialog.mustExist = true;
+
+  LayoutControls();
+}
+
+void TMainForm::SetUpMenu() {
+  mnCopy.caption = L"Copy";
+  mnShowEntries.caption = L"Show Entries";
+  mnOpenInOS.caption = L"Open certificate";
+  mnSignedFile.caption = L"Select signed file";
+  mnSave.caption = L"Save signed content";
+  mnSavePublicKeyPEM.caption = L"Save public key in PEM";
+  mnSavePublicKeyDER.caption = L"Save public key in DER";
+  N1.separator = true;
+  mnOpenMSC.caption = L"certmgr.msc";
+  mnOpenLMSC.caption = L"certlm.msc";
+  mnCSPs.caption = L"Registered CSPs";
+  mnOIDs.caption = L"Known OIDs";
+  N2.separator = true;
+  mnSettings.caption = L"Settings";
+  mnAbout.caption = L"About";
+  MenuTree.items = {&mnCopy,     &mnShowEntries, &mnOpenInOS, &mnSignedFile, &mnSave,     &mnSavePublicKeyPEM,
+                    &mnSavePublicKeyDER, &N1,    &mnOpenMSC,  &mnOpenLMSC,   &mnCSPs,     &mnOIDs,
+                    &N2,         &mnSettings,    &mnAbout};
+}
+
+void TMainForm::LayoutControls() {
+  if (!handle() || !TabControl.handle()) return;
+  RECT client{};
+  GetClientRect(handle(), &client);
+  MoveWindow(TabControl.handle(), 0, 0, client.right, client.bottom, TRUE);
+}
+
+void TMainForm::FormShow() {
+  mnCopy.caption += L"\tCtrl+C";
+  mnShowEntries.caption += L"\tCtrl+E";
+  mnSignedFile.caption += L"\tCtrl+O";
+  mnSavePublicKeyPEM.caption += L"\tCtrl+S";
+  UpdateFonts();
+  UpdateColors();
+  ShowCertList();
+  ShowWindow(handle(), SW_SHOW);
+}
+
+void TMainForm::ShowCertList() {
+  TabControl.clear();
+  TabControlChange();
+}
+
+void TMainForm::TabControlChange() { flTreePainted = false; }
+
+void TMainForm::FormDestroy() {
+  SaveSettings();
+  if (FilesToDelete) {
+    for (const std::wstring& file : *FilesToDelete) DeleteFileW(file.c_str());
+    FilesToDelete.reset();
+  }
+  ClearLists();
+}
+
+void TMainForm::ClearLists() {
+  std::unique_ptr<TSign> former = std::move(Sign);
+  former.reset();
+  // Elements go in list order, lists in this order.
+  auto clear = [](auto& list) {
+    for (auto& document : list) document.reset();
+    list.clear();
+  };
+  clear(CRLList);
+  clear(CTLList);
+  clear(CertList);
+  clear(CSRList);
+  clear(PKList);
+  clear(PubKeyList);
+}
+
+void TMainForm::FormKeyDown(WPARAM Key) {
+  HWND lister = GetParent(handle());
+  if (!lister) return;
+  if (isForwardedKey(Key)) PostMessageW(lister, WM_KEYDOWN, Key, 0);
+  if (CanCloseOnEsc && Key == VK_ESCAPE) PostMessageW(lister, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+bool TMainForm::FormMouseWheel(int WheelDelta) {
+  HWND tabs = TabControl.handle();
+  if (!tabs) return false;
+  RECT client{};
+  GetClientRect(tabs, &client);
+  const RECT page = TabControl.displayRect();
+  const int pageHeight = page.bottom - page.top;
+  // The band of the tab row above the page; right and bottom exclusive.
+  const RECT band{0, 0, client.right - 1, client.bottom - pageHeight - 1};
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ScreenToClient(tabs, &cursor);
+  if (!PtInRect(&band, cursor)) return false;
+  TabControl.scrollTabs(WheelDelta > 0 ? -1 : (WheelDelta < 0 ? 1 : 0));
+  return true;
+}
+
+void TMainForm::LoadSettings() {
+  Settings = readSettingsFile(moduleState().SettingsFileName);
+  asn::SetHideOID(Settings.HideOID);
+}
+
+void TMainForm::SaveSettings() {
+  try {
+    writeSettingsFile(moduleState().SettingsFileName, Settings);
+  } catch (...) {
+    // A settings file that cannot be written is not worth a message.
+  }
+}
+
+void TMainForm::UpdateFonts() {
+  MainFont = ui::Font::fromPoints(Settings.MainFontName, Settings.FontSize);
+  HexFont = ui::Font::fromPoints(Settings.HexFontName, Settings.FontSize);
+  InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void TMainForm::UpdateColors() {
+  TabControl.setOwnerDraw(Settings.Colorize);
+  SendMessageW(TabControl.handle(), WM_SIZE, 0, 0);
+}
+
+void TMainForm::Release() { PostMessageW(handle(), kReleaseMessage, 0, 0); }
+
+LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kReleaseMessage:
+      DestroyWindow(handle());
+      return 0;
+    case WM_DESTROY:
+      FormDestroy();
+      return 0;
+    case WM_SIZE:
+      LayoutControls();
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      FormKeyDown(wParam);
+      break;
+    case WM_MOUSEWHEEL:
+      if (FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam))) return 0;
+      break;
+    case WM_SETFOCUS:
+      return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->hwndFrom == TabControl.handle() && header->code == TCN_SELCHANGE) {
+        TabControlChange();
+        return 0;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return ui::Window::handleMessage(message, wParam, lParam);
+}
+
+void TMainForm::onDestroyed() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  auto& state = moduleState();
+  std::erase(state.OpenWindows, this);
+  std::erase(state.PendingRelease, this);
+  // The module owns released and orphaned windows; this frees us, so nothing
+  // may touch a member afterwards.
+  auto owned = std::find_if(state.Owned.begin(), state.Owned.end(), [this](auto& p) { return p.get() == this; });
+  if (owned != state.Owned.end()) {
+    std::unique_ptr<TMainForm> self = std::move(*owned);
+    state.Owned.erase(owned);
+  }
+}
+
+}  // namespace zentrova

@@ -1,0 +1,103 @@
+#pragma once
+// The viewer window: one per viewed file, a child of the host's Lister window.
+// It owns the loaded documents, the tab strip and the field tree, and carries
+// the user settings.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/file_dialog.h"
+#include "ui/font.h"
+#include "ui/input_preview.h"
+#include "ui/popup_menu.h"
+#include "ui/tab_strip.h"
+#include "ui/window.h"
+#include "viewer/documents.h"
+#include "viewer/settings.h"
+
+namespace zentrova {
+
+// Messages the workers post to the window.
+inline constexpr UINT WM_CERT_VALIDATED = WM_USER + 1;
+inline constexpr UINT WM_WINTRUST_CHECKED = WM_USER + 2;
+
+// A load that found nothing to show: construction fails without a message.
+class SilentAbort : public std::exception {
+ public:
+  const char* what() const noexcept override { return ""; }
+};
+
+class TMainForm : public ui::Window {
+ public:
+  // Loads the file, then creates the window as a child of the Lister window and
+  // registers it. Throws when the file yields no document (no window then).
+  TMainForm(HWND ListerHandle, const std::wstring& AFileName);
+  ~TMainForm() override;
+
+  // Fills the document lists; the real loader unless a test put another in.
+  using Loader = void (*)(TMainForm& form);
+  static void SetLoaderForTesting(Loader loader);
+
+  // --- controls ---
+  ui::TabStrip TabControl;
+  ui::PopupMenu MenuTree;
+  ui::MenuItem mnCopy, mnOpenInOS, mnOpenMSC, N1, mnCSPs, mnOIDs, mnSave, N2, mnAbout, mnSettings,
+      mnSavePublicKeyPEM, mnSavePublicKeyDER, mnOpenLMSC, mnShowEntries, mnSignedFile;
+  ui::FileDialog SaveDialog, SaveKeyDialog, SignedFileDialog;
+
+  // --- documents ---
+  std::wstring FileName;
+  uint32_t FormatType = 0;
+  std::unique_ptr<TSign> Sign;
+  std::vector<std::unique_ptr<TCert>> CertList;
+  std::vector<std::unique_ptr<TCRL>> CRLList;
+  std::vector<std::unique_ptr<TCSR>> CSRList;
+  std::vector<std::unique_ptr<TPK>> PKList;
+  std::vector<std::unique_ptr<TPubKey>> PubKeyList;
+  std::vector<std::unique_ptr<TCTL>> CTLList;
+  bool flTreePainted = false;
+  bool CanCloseOnEsc = true;
+  std::unique_ptr<std::vector<std::wstring>> FilesToDelete;
+  TSettings Settings;
+
+  // --- fonts made from the settings ---
+  ui::Font FormFont, TabFont, HeaderFont, MainFont, HexFont;
+
+  void FormShow();
+  void FormDestroy();
+  void FormKeyDown(WPARAM Key);
+  // True when the turn was used to scroll the tab row.
+  bool FormMouseWheel(int WheelDelta);
+  void ClearLists();
+  void LoadSettings();
+  void SaveSettings();
+  void UpdateFonts();
+  void UpdateColors();
+
+  // The tab strip and tree rebuilt from the documents; the first tab selected.
+  void ShowCertList();
+  void TabControlChange();
+
+  // Asks the host's message loop to destroy the window later.
+  void Release();
+  // Positions the window's controls in its client area.
+  void LayoutControls();
+  HWND ListerWindow() const { return lister_; }
+
+ protected:
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void onDestroyed() override;
+
+ private:
+  void CreateControls();
+  void SetUpMenu();
+  bool destroyed_ = false;
+  HWND lister_ = nullptr;
+  ui::InputPreview preview_;
+};
+
+}  // namespace zentrova

@@ -1,0 +1,43 @@
+#pragma once
+// Values shared by every viewer window of the loaded module.
+
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zentrova {
+
+class TMainForm;
+
+struct ModuleState {
+  // Zentrova.ini in the module's own folder (not the host's, not the current one).
+  std::filesystem::path SettingsFileName;
+  // The last password that opened a PFX file; empty at load.
+  std::wstring LastPFXPassword;
+  // Every open viewer window, in the order they were opened.
+  std::vector<TMainForm*> OpenWindows;
+  // Windows that ListCloseWindow released but the host's loop has not yet destroyed.
+  std::vector<TMainForm*> PendingRelease;
+  // Owns every viewer window from ListLoadW until its window is destroyed.
+  std::vector<std::unique_ptr<TMainForm>> Owned;
+
+  ModuleState();
+  ~ModuleState();
+};
+
+ModuleState& moduleState();
+
+// The module's own file and folder.
+std::filesystem::path moduleFileName();
+
+// Called at load (before any export) and at unload.
+void initializeModule();
+void finalizeModule();
+
+// The open viewer window with this handle, or none.
+TMainForm* FindMainFormByHandle(HWND handle);
+
+}  // namespace zentrova
