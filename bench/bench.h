@@ -1,0 +1,24 @@
+#pragma once
+// Windows benchmark program: each part prints lines "bench NAME VALUE UNIT".
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+inline void report(const std::string& arch, const std::string& name, double value, const char* unit) {
+  std::printf("bench %s_%s %.3f %s\n", name.c_str(), arch.c_str(), value, unit);
+  std::fflush(stdout);
+}
+
+}  // namespace bench
+
+void runModuleBenchmarks(const char* arch);
+void runTreeBenchmarks(const char* arch);

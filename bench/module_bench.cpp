@@ -1,0 +1,74 @@
+// The module as the host meets it: loading, opening a small file until the
+// first paint, closing.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "bench.h"
+
+namespace {
+
+using LoadWFn = HWND(__stdcall*)(HWND, wchar_t*, int);
+using CloseFn = void(__stdcall*)(HWND);
+
+template <typename Fn>
+Fn exportOf(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+void pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+void runModuleBenchmarks(const char* arch) {
+  const std::filesystem::path modulePath = ZENTROVA_MODULE_PATH;
+  std::wstring file = (std::filesystem::path(ZENTROVA_FIXTURES) / "cert_rsa2048.der").wstring();
+  HWND lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  std::vector<double> loads, opens, closes;
+  bool opened = true;
+  for (int round = 0; round < 15; ++round) {
+    auto start = bench::Clock::now();
+    HMODULE module = LoadLibraryW(modulePath.c_str());
+    loads.push_back(bench::millisecondsSince(start));
+    if (!module) return;
+    auto load = exportOf<LoadWFn>(module, "ListLoadW");
+    auto close = exportOf<CloseFn>(module, "ListCloseWindow");
+
+    start = bench::Clock::now();
+    HWND window = load(lister, file.data(), 0);
+    RedrawWindow(lister, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    opens.push_back(bench::millisecondsSince(start));
+    if (!window) opened = false;
+
+    start = bench::Clock::now();
+    if (window) {
+      close(window);
+      pump();
+    }
+    closes.push_back(bench::millisecondsSince(start));
+    FreeLibrary(module);
+  }
+  DestroyWindow(lister);
+  bench::report(arch, "module_load", median(loads), "ms");
+  if (opened) {
+    bench::report(arch, "listload_to_first_paint", median(opens), "ms");
+    bench::report(arch, "list_close_window", median(closes), "ms");
+  } else {
+    std::printf("bench listload_to_first_paint_%s n/a (the fixture did not open)\n", arch);
+  }
+}

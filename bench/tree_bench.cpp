@@ -1,0 +1,4 @@
+#include "bench.h"
+
+// Filled in by the tree control's benchmarks.
+void runTreeBenchmarks(const char*) {}
