@@ -1,0 +1,79 @@
+#include "decoding/attribute_value.h"
+
+#include <vector>
+
+#include "decoding/der_dump.h"
+#include "decoding/hex_format.h"
+#include "decoding/text_convert.h"
+
+namespace asn {
+
+namespace {
+
+// Walks the value and labels its first lines; fewer lines than labels is a
+// failure (a different structure), shown in hex like any other.
+Text formatLabelled(ByteView value, const std::vector<Text>& labels, bool& isHex) {
+  try {
+    DumpLines walked;
+    WalkDer(value, walked, isHex, 0);
+    if (walked.size() < labels.size()) throw DerError("too few fields");
+    std::vector<Text> lines;
+    for (size_t i = 0; i < walked.size(); ++i) {
+      Text& text = walked[i].text;
+      if (i < labels.size() && !text.empty()) text = labels[i] + text;
+      if (!text.empty()) lines.push_back(std::move(text));
+    }
+    isHex = false;
+    return TrimRight(Join(lines, u"\r\n"));
+  } catch (const std::exception&) {
+    isHex = true;
+    return FormatHex(value);
+  }
+}
+
+}  // namespace
+
+Text FormatRequestClientInfo(ByteView value, bool& isHex) {
+  return formatLabelled(value, {u"Client ID: ", u"Machine Name: ", u"User Name: ", u"Process Name: "}, isHex);
+}
+
+Text FormatEnrollmentCSP(ByteView value, bool& isHex) {
+  return formatLabelled(value, {u"Key Spec: ", u"CSP Name: ", u"Signature: "}, isHex);
+}
+
+Text FormatCatalogNameValue(ByteView value, bool& isHex) {
+  try {
+    // The value text is UTF-16 little-endian ending in a zero character; making
+    // that character a blank lets the text pass as printable, and the blank is
+    // trimmed below. The caller's bytes are not touched.
+    Bytes copy(value.begin(), value.end());
+    if (copy.size() >= 2) copy[copy.size() - 2] = 0x20;
+    DumpLines walked;
+    WalkDer(copy, walked, isHex, 0);
+    Text out;
+    if (walked.size() == 3) {
+      out = u"Name=" + walked[0].text + u"; Flags=" + walked[1].text + u"; Value=" + walked[2].text;
+    } else {
+      std::vector<Text> lines;
+      for (DumpLine& line : walked) lines.push_back(std::move(line.text));
+      out = Join(lines, u"\r\n");
+    }
+    isHex = false;
+    return TrimRight(std::move(out));
+  } catch (const std::exception&) {
+    // The hex shows the bytes as they are in the file, not the patched copy.
+    isHex = true;
+    return FormatHex(value);
+  }
+}
+
+Text FormatAttributeValue(const std::string& dottedOid, ByteView value, bool& isHex) {
+  isHex = false;
+  if (std::optional<Text> formatted = platform().formatObject(dottedOid, value)) return TrimRight(std::move(*formatted));
+  if (dottedOid == kOidRequestClientInfo) return FormatRequestClientInfo(value, isHex);
+  if (dottedOid == kOidEnrollmentCsp) return FormatEnrollmentCSP(value, isHex);
+  if (dottedOid == kOidCatalogNameValue) return FormatCatalogNameValue(value, isHex);
+  return DumpDer(value, isHex);
+}
+
+}  // namespace asn

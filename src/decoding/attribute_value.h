@@ -1,0 +1,24 @@
+#pragma once
+// The text of an extension or attribute value: the platform's formatter when it
+// knows the OID, else the program's own decoders. None of them fails: a value
+// that cannot be decoded is shown in hexadecimal with isHex set.
+
+#include <string>
+
+#include "decoding/platform_services.h"
+
+namespace asn {
+
+inline constexpr char kOidRequestClientInfo[] = "1.3.6.1.4.1.311.21.20";
+inline constexpr char kOidEnrollmentCsp[] = "1.3.6.1.4.1.311.13.2.2";
+inline constexpr char kOidCatalogNameValue[] = "1.3.6.1.4.1.311.12.2.1";
+
+Text FormatAttributeValue(const std::string& dottedOid, ByteView value, bool& isHex);
+// Client ID, machine, user and process names of a certificate request.
+Text FormatRequestClientInfo(ByteView value, bool& isHex);
+// Key spec, provider name and signature of an enrolment request.
+Text FormatEnrollmentCSP(ByteView value, bool& isHex);
+// A catalog member's name, flags and value.
+Text FormatCatalogNameValue(ByteView value, bool& isHex);
+
+}  // namespace asn

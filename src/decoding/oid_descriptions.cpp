@@ -1,0 +1,93 @@
+#include "decoding/oid_descriptions.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "decoding/text_convert.h"
+
+namespace asn {
+
+namespace {
+
+using DescriptionMap = std::unordered_map<Text, Text>;
+
+// Written when the module loads and replaced whole, so a reader only ever sees
+// a complete list.
+std::mutex descriptionsLock;
+std::shared_ptr<const DescriptionMap> descriptions;
+
+void install(std::shared_ptr<const DescriptionMap> map) {
+  const std::lock_guard<std::mutex> guard(descriptionsLock);
+  descriptions = std::move(map);
+}
+
+std::shared_ptr<const DescriptionMap> current() {
+  const std::lock_guard<std::mutex> guard(descriptionsLock);
+  return descriptions;
+}
+
+Text foldCase(Text text) {
+  for (char16_t& c : text) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  }
+  return text;
+}
+
+bool startsWith(ByteView bytes, std::initializer_list<uint8_t> prefix) {
+  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+}  // namespace
+
+Text DecodeTextFile(ByteView bytes) {
+  if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) return Utf8ToText(bytes.subspan(3));
+  if (startsWith(bytes, {0xFF, 0xFE})) return Utf16LeToText(bytes.subspan(2));
+  if (startsWith(bytes, {0xFE, 0xFF})) return Utf16BeToText(bytes.subspan(2));
+  return platform().decodeAnsi(bytes);
+}
+
+void SetOIDDescriptions(ByteView fileBytes) {
+  const Text text = DecodeTextFile(fileBytes);
+  auto map = std::make_shared<DescriptionMap>();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(u"\r\n", start);
+    if (end == Text::npos) end = text.size();
+    const Text line = text.substr(start, end - start);
+    start = end + 1;
+    if (end < text.size() && text[end] == u'\r' && start < text.size() && text[start] == u'\n') ++start;
+    const size_t equals = line.find(u'=');
+    if (equals == Text::npos) continue;  // a line without "=" names nothing
+    const Text name = Trim(line.substr(0, equals));
+    if (name.empty()) continue;
+    map->emplace(foldCase(name), Trim(line.substr(equals + 1)));  // the first line wins
+  }
+  install(std::move(map));
+}
+
+void ClearOIDDescriptions() { install(nullptr); }
+
+void LoadOIDDescriptions(const std::filesystem::path& folderOrFile) {
+  ClearOIDDescriptions();
+  std::error_code error;
+  const std::filesystem::path file =
+      std::filesystem::is_directory(folderOrFile, error) ? folderOrFile / "oid.txt" : folderOrFile;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return;
+  const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return;
+  SetOIDDescriptions(bytes);
+}
+
+Text OIDDescription(const std::string& dottedOid) {
+  const std::shared_ptr<const DescriptionMap> map = current();
+  if (!map || dottedOid.empty()) return {};
+  const auto found = map->find(foldCase(AsciiToText(dottedOid)));
+  return found == map->end() ? Text() : found->second;
+}
+
+}  // namespace asn

@@ -1,0 +1,119 @@
+#include "decoding/text_convert.h"
+
+namespace asn {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+void appendCodePoint(Text& out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
+  if (c < 0x10000) {
+    out.push_back(static_cast<char16_t>(c));
+  } else {
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  }
+}
+
+}  // namespace
+
+Text Utf8ToText(ByteView bytes) {
+  Text out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const uint8_t lead = bytes[i];
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    int extra;
+    char32_t c;
+    char32_t minimum;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1, c = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2, c = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3, c = lead & 0x07, minimum = 0x10000;
+    } else {
+      out.push_back(static_cast<char16_t>(kReplacement));
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    int taken = 0;
+    while (taken < extra && j < bytes.size() && (bytes[j] & 0xC0) == 0x80) {
+      c = (c << 6) | (bytes[j] & 0x3F);
+      ++j;
+      ++taken;
+    }
+    // A cut-short or overlong sequence is one replacement; its bytes are consumed.
+    if (taken < extra || c < minimum) c = kReplacement;
+    appendCodePoint(out, c);
+    i = j;
+  }
+  return out;
+}
+
+Text Utf16BeToText(ByteView bytes) {
+  Text out;
+  out.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) out.push_back(static_cast<char16_t>((bytes[i] << 8) | bytes[i + 1]));
+  return out;
+}
+
+Text Utf16LeToText(ByteView bytes) {
+  Text out;
+  out.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) out.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  return out;
+}
+
+Text Utf32BeToText(ByteView bytes) {
+  Text out;
+  out.reserve(bytes.size() / 4);
+  for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+    const char32_t c = (char32_t{bytes[i]} << 24) | (char32_t{bytes[i + 1]} << 16) | (char32_t{bytes[i + 2]} << 8) | bytes[i + 3];
+    appendCodePoint(out, c);
+  }
+  return out;
+}
+
+Text Latin1ToText(ByteView bytes) { return Text(bytes.begin(), bytes.end()); }
+
+Text AsciiToText(std::string_view ascii) {
+  Text out;
+  out.reserve(ascii.size());
+  for (char c : ascii) out.push_back(static_cast<unsigned char>(c));
+  return out;
+}
+
+Text TrimRight(Text text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] <= u' ') --end;
+  text.resize(end);
+  return text;
+}
+
+Text Trim(const Text& text) {
+  size_t begin = 0;
+  while (begin < text.size() && text[begin] <= u' ') ++begin;
+  size_t end = text.size();
+  while (end > begin && text[end - 1] <= u' ') --end;
+  return text.substr(begin, end - begin);
+}
+
+Text Join(const std::vector<Text>& parts, std::u16string_view separator) {
+  Text out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i != 0) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
+}  // namespace asn
