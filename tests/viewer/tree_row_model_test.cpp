@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "ui/tree_test_window.h"
+#include "viewer/row_model.h"
+#include "viewer/tree_rendering.h"
+
+namespace zentrova {
+namespace {
+
+TEST(RowModel, AddNodeStoresTheRecordAndDecidesWrapping) {
+  RowList rows;
+  for (int kind = ntGeneral; kind < ntNull; ++kind) {
+    const auto type = static_cast<TNodeType>(kind);
+    Row* row = rows.AddNode(L"p", L"v", L"d", type, 0x123456, nullptr, kind % 2 == 0);
+    const bool single = type == ntCollapsedExt || type == ntSingleLine || type == ntNotVerified ||
+                        type == ntVerified || type == ntTimeStamp;
+    EXPECT_EQ(row->MultiLine, !single) << nodeTypeName(type);
+    EXPECT_EQ(row->Rec.NodeType, type);
+    EXPECT_EQ(row->Rec.IsHEX, kind % 2 == 0);
+    EXPECT_FALSE(row->Expanded);
+  }
+  const Row& first = *rows.rows().front();
+  EXPECT_EQ(first.Rec.Param, L"p");
+  EXPECT_EQ(first.Rec.Val, L"v");
+  EXPECT_EQ(first.Rec.Descr, L"d");
+  EXPECT_EQ(first.Rec.Color, 0x123456);
+}
+
+TEST(RowModel, RowsStayValidWhileMoreAreAddedAndWalkInOrder) {
+  RowList rows;
+  Row* issuer = rows.AddNode(L"Issuer", L"", L"", ntGeneral, 0, nullptr, false);
+  Row* subject = rows.AddNode(L"Subject", L"", L"", ntGeneral, 0, nullptr, false);
+  for (int i = 0; i < 100; ++i) rows.AddNode(L"Later", L"", L"", ntGeneral, 0, nullptr, false);
+  // Children added through rows returned long before.
+  rows.AddNode(L"CN", L"Test", L"Common Name", ntSingleLine, 0, issuer, false);
+  rows.AddNode(L"O", L"Org", L"Organization", ntSingleLine, 0, subject, false);
+  issuer->Expanded = true;
+
+  std::wstring order;
+  rows.forEach([&](const Row& row, int level) {
+    if (row.Rec.Param != L"Later") order += std::to_wstring(level) + row.Rec.Param + L" ";
+  });
+  EXPECT_EQ(order, L"0Issuer 1CN 0Subject 1O ");
+}
+
+TEST(RowModel, TheTreeIsMadeFromTheList) {
+  ui::testing::TestWindow window;
+  ui::VirtualTree tree;
+  configureFieldTree(tree, 350);
+  tree.create(window.handle(), RECT{0, 0, 600, 300});
+
+  RowList rows;
+  rows.AddNode(L"Format", L"X.509", L"", ntGeneral, 0xD0FFFF, nullptr, false);
+  Row* issuer = rows.AddNode(L"Issuer", L"CN=Test", L"", ntGeneral, 0xFFFFF4, nullptr, false);
+  rows.AddNode(L"CN", L"Test", L"Common Name", ntSingleLine, 0xFFFFF4, issuer, false);
+  Row* exts = rows.AddNode(L"Extensions", L"", L"", ntGeneral, 0xF0FBFF, nullptr, false);
+  rows.AddNode(L"Key Usage", L"Digital Signature", L"", ntCriticalExt, 0xF0FBFF, exts, false);
+  issuer->Expanded = true;
+  addRowsToTree(tree, rows);
+
+  EXPECT_EQ(tree.visibleCount(), 4u);  // "Extensions" stays collapsed
+  ui::VNode* cn = tree.getNextVisible(tree.rootAt(1));
+  ASSERT_NE(cn, nullptr);
+  EXPECT_EQ(tree.getData<TNodeRec>(cn)->Descr, L"Common Name");
+  EXPECT_FALSE(cn->multiline);
+  EXPECT_TRUE(tree.rootAt(0)->multiline);
+
+  // Rows added to the tree directly, as an expanded group adds them later.
+  ui::VNode* group = tree.rootAt(2);
+  ui::VNode* added = AddNode(tree, L"Item", L"1", L"", ntCollapsedExt, 0xF0FBFF, group, false);
+  EXPECT_EQ(added->parent, group);
+  EXPECT_FALSE(added->multiline);
+  EXPECT_EQ(tree.childCount(group), 2u);
+}
+
+}  // namespace
+}  // namespace zentrova
