@@ -1,0 +1,155 @@
+#include "crypto/base64.h"
+
+namespace crypto {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string_view trim(std::string_view line) {
+  while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ') line.remove_prefix(1);
+  while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ') line.remove_suffix(1);
+  return line;
+}
+
+// The label of a boundary line "-----<word> label-----", or nullopt.
+std::optional<std::string_view> boundaryLabel(std::string_view line, std::string_view word) {
+  line = trim(line);
+  const std::string_view dashes = "-----";
+  if (line.size() < 2 * dashes.size() + word.size() + 1) return std::nullopt;
+  if (line.substr(0, dashes.size()) != dashes || line.substr(line.size() - dashes.size()) != dashes) return std::nullopt;
+  std::string_view inner = line.substr(dashes.size(), line.size() - 2 * dashes.size());
+  if (inner.substr(0, word.size()) != word || inner[word.size()] != ' ') return std::nullopt;
+  return inner.substr(word.size() + 1);
+}
+
+}  // namespace
+
+std::optional<Bytes> base64Decode(std::string_view text) {
+  Bytes out;
+  out.reserve(text.size() / 4 * 3);
+  uint32_t accumulator = 0;
+  int bits = 0;
+  size_t padding = 0;
+  size_t symbols = 0;
+  for (char c : text) {
+    if (isBlank(c)) continue;
+    if (c == '=') {
+      ++padding;
+      continue;
+    }
+    if (padding) return std::nullopt;  // data after padding
+    const int value = base64Value(c);
+    if (value < 0) return std::nullopt;
+    ++symbols;
+    accumulator = (accumulator << 6) | static_cast<uint32_t>(value);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<uint8_t>(accumulator >> bits));
+    }
+  }
+  if (symbols % 4 == 1 || padding > 2 || (padding && (symbols + padding) % 4 != 0)) return std::nullopt;
+  return out;
+}
+
+std::string base64Encode(ByteView data) {
+  std::string out;
+  size_t column = 0;
+  auto put = [&](char c) {
+    out.push_back(c);
+    if (++column == 64) {
+      out += "\r\n";
+      column = 0;
+    }
+  };
+  size_t i = 0;
+  for (; i + 3 <= data.size(); i += 3) {
+    const uint32_t v = static_cast<uint32_t>(data[i]) << 16 | static_cast<uint32_t>(data[i + 1]) << 8 | data[i + 2];
+    put(kAlphabet[v >> 18]), put(kAlphabet[(v >> 12) & 63]), put(kAlphabet[(v >> 6) & 63]), put(kAlphabet[v & 63]);
+  }
+  if (data.size() - i == 1) {
+    const uint32_t v = static_cast<uint32_t>(data[i]) << 16;
+    put(kAlphabet[v >> 18]), put(kAlphabet[(v >> 12) & 63]), put('='), put('=');
+  } else if (data.size() - i == 2) {
+    const uint32_t v = static_cast<uint32_t>(data[i]) << 16 | static_cast<uint32_t>(data[i + 1]) << 8;
+    put(kAlphabet[v >> 18]), put(kAlphabet[(v >> 12) & 63]), put(kAlphabet[(v >> 6) & 63]), put('=');
+  }
+  if (column != 0) out += "\r\n";
+  return out;
+}
+
+std::string pemEncode(std::string_view label, ByteView der) {
+  std::string out = "-----BEGIN " + std::string(label) + "-----\r\n";
+  out += base64Encode(der);
+  out += "-----END " + std::string(label) + "-----\r\n";
+  return out;
+}
+
+std::optional<PemBlock> firstPemBlock(std::string_view text) {
+  std::optional<PemBlock> block;
+  std::string body;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!block) {
+      if (auto label = boundaryLabel(line, "BEGIN")) block = PemBlock{std::string(*label), {}};
+      continue;
+    }
+    if (boundaryLabel(line, "END")) {
+      auto der = base64Decode(body);
+      if (!der || der->empty()) return std::nullopt;
+      block->der = std::move(*der);
+      return block;
+    }
+    body.append(line);
+    body.push_back('\n');
+  }
+  return std::nullopt;
+}
+
+std::optional<Bytes> hexDecode(std::string_view text) {
+  Bytes out;
+  out.reserve(text.size() / 2);
+  int high = -1;
+  for (char c : text) {
+    const int value = hexValue(c);
+    if (value >= 0) {
+      if (high < 0) {
+        high = value;
+      } else {
+        out.push_back(static_cast<uint8_t>(high << 4 | value));
+        high = -1;
+      }
+      continue;
+    }
+    // Separators only between whole bytes.
+    if (high >= 0) return std::nullopt;
+    if (!isBlank(c) && c != ':' && c != ',') return std::nullopt;
+  }
+  if (high >= 0 || out.empty()) return std::nullopt;
+  return out;
+}
+
+}  // namespace crypto

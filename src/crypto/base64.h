@@ -1,0 +1,39 @@
+#pragma once
+// Text encodings of binary objects: Base64 (plain and PEM-armoured) and ASCII
+// hexadecimal.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "crypto/x509_common.h"
+
+namespace crypto {
+
+// Standard Base64; blanks, tabs and line breaks anywhere are ignored, "="
+// padding is optional at the end. nullopt for any other character or a
+// malformed tail.
+std::optional<Bytes> base64Decode(std::string_view text);
+
+// Standard Base64 in lines of 64 characters, every line (the last one too)
+// ending with CR LF; empty for empty input.
+std::string base64Encode(ByteView data);
+
+// "-----BEGIN label-----" CR LF, the Base64 lines, "-----END label-----" CR LF.
+std::string pemEncode(std::string_view label, ByteView der);
+
+struct PemBlock {
+  std::string label;
+  Bytes der;
+};
+
+// The first block between a "-----BEGIN ...-----" line and the next
+// "-----END ...-----" line, whatever its label; nullopt when there is none or
+// its body is not Base64.
+std::optional<PemBlock> firstPemBlock(std::string_view text);
+
+// The bytes of a text that is only hexadecimal digit pairs, separated or not by
+// blanks, line breaks, ':' or ','. nullopt for anything else or an empty text.
+std::optional<Bytes> hexDecode(std::string_view text);
+
+}  // namespace crypto

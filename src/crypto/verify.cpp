@@ -1,0 +1,199 @@
+#include "crypto/verify.h"
+
+#include <algorithm>
+
+#include "crypto/keys.h"
+
+namespace crypto {
+
+using asn::DerReader;
+
+namespace {
+
+enum class Scheme { Unknown, RsaPkcs1, RsaPss, Ecdsa, Dsa };
+
+struct SignatureOid {
+  const char* oid;
+  Scheme scheme;
+  std::optional<Digest> digest;
+};
+
+const SignatureOid kSignatureOids[] = {
+    {"1.2.840.113549.1.1.1", Scheme::RsaPkcs1, std::nullopt},
+    {"1.2.840.113549.1.1.4", Scheme::RsaPkcs1, Digest::Md5},
+    {"1.2.840.113549.1.1.5", Scheme::RsaPkcs1, Digest::Sha1},
+    {"1.3.14.3.2.29", Scheme::RsaPkcs1, Digest::Sha1},
+    {"1.2.840.113549.1.1.14", Scheme::RsaPkcs1, Digest::Sha224},
+    {"1.2.840.113549.1.1.11", Scheme::RsaPkcs1, Digest::Sha256},
+    {"1.2.840.113549.1.1.12", Scheme::RsaPkcs1, Digest::Sha384},
+    {"1.2.840.113549.1.1.13", Scheme::RsaPkcs1, Digest::Sha512},
+    {"1.2.840.113549.1.1.10", Scheme::RsaPss, std::nullopt},
+    {"1.2.840.10045.2.1", Scheme::Ecdsa, std::nullopt},
+    {"1.2.840.10045.4.1", Scheme::Ecdsa, Digest::Sha1},
+    {"1.2.840.10045.4.3.1", Scheme::Ecdsa, Digest::Sha224},
+    {"1.2.840.10045.4.3.2", Scheme::Ecdsa, Digest::Sha256},
+    {"1.2.840.10045.4.3.3", Scheme::Ecdsa, Digest::Sha384},
+    {"1.2.840.10045.4.3.4", Scheme::Ecdsa, Digest::Sha512},
+    {"1.2.840.10040.4.1", Scheme::Dsa, std::nullopt},
+    {"1.2.840.10040.4.3", Scheme::Dsa, Digest::Sha1},
+    {"2.16.840.1.101.3.4.3.1", Scheme::Dsa, Digest::Sha224},
+    {"2.16.840.1.101.3.4.3.2", Scheme::Dsa, Digest::Sha256},
+};
+
+const SignatureOid* findSignatureOid(const std::string& oid) {
+  for (const SignatureOid& entry : kSignatureOids)
+    if (oid == entry.oid) return &entry;
+  return nullptr;
+}
+
+Scheme schemeOfKey(const SubjectPublicKeyInfo& spki) {
+  const std::string& oid = spki.algorithm.oid;
+  if (oid == kOidRsaEncryption) return Scheme::RsaPkcs1;
+  if (oid == kOidRsaPss) return Scheme::RsaPss;
+  if (oid == kOidEcPublicKey) return Scheme::Ecdsa;
+  if (oid == kOidDsa) return Scheme::Dsa;
+  return Scheme::Unknown;
+}
+
+struct PssParameters {
+  Digest digest = Digest::Sha1;
+  Digest mgf1Digest = Digest::Sha1;
+  uint32_t saltLength = 20;
+};
+
+std::optional<Digest> hashOfAlgorithm(DerReader& reader) {
+  return digestFromOid(readAlgorithm(reader).oid);
+}
+
+// RSASSA-PSS-params; every field has a default (SHA-1, MGF1 with SHA-1, 20).
+PssParameters readPssParameters(ByteView der) {
+  PssParameters params;
+  if (der.empty()) return params;
+  DerReader outer(der);
+  if (outer.nextIs(asn::kTagNull)) return params;
+  DerReader seq = outer.readSequence();
+  if (auto hash = seq.readOptional(asn::contextTag(0))) {
+    DerReader inner = hash->reader();
+    auto digest = hashOfAlgorithm(inner);
+    if (!digest) fail("unknown PSS hash");
+    params.digest = *digest;
+    params.mgf1Digest = *digest;  // replaced below when given
+  }
+  if (auto mgf = seq.readOptional(asn::contextTag(1))) {
+    DerReader inner = mgf->reader();
+    const AlgorithmIdentifier mgfAlgorithm = readAlgorithm(inner);
+    if (mgfAlgorithm.oid != "1.2.840.113549.1.1.8") fail("unknown mask generation function");
+    DerReader mgfParams(mgfAlgorithm.parameters);
+    auto digest = hashOfAlgorithm(mgfParams);
+    if (!digest) fail("unknown MGF1 hash");
+    params.mgf1Digest = *digest;
+  } else {
+    params.mgf1Digest = Digest::Sha1;
+  }
+  if (auto salt = seq.readOptional(asn::contextTag(2))) {
+    DerReader inner = salt->reader();
+    const uint64_t length = integerValue(inner.readIntegerBytes());
+    if (length > 1024) fail("PSS salt too long");
+    params.saltLength = static_cast<uint32_t>(length);
+  }
+  return params;
+}
+
+bool sameBytes(ByteView a, ByteView b) { return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin()); }
+
+}  // namespace
+
+std::optional<Digest> signatureDigest(const AlgorithmIdentifier& signatureAlgorithm) {
+  const SignatureOid* entry = findSignatureOid(signatureAlgorithm.oid);
+  if (entry && entry->digest) return entry->digest;
+  if (signatureAlgorithm.oid == kOidRsaPss) {
+    try {
+      return readPssParameters(signatureAlgorithm.parameters).digest;
+    } catch (const asn::DerError&) {
+    }
+  }
+  return std::nullopt;
+}
+
+bool verifySignature(const SubjectPublicKeyInfo& spki, const AlgorithmIdentifier& signatureAlgorithm,
+                     std::optional<Digest> digest, ByteView hash, ByteView signature, const Primitives& primitives) {
+  try {
+    const SignatureOid* entry = findSignatureOid(signatureAlgorithm.oid);
+    Scheme scheme = entry ? entry->scheme : Scheme::Unknown;
+    const Scheme keyScheme = schemeOfKey(spki);
+    // The signature algorithm may name only the key type; the key then decides.
+    if (scheme == Scheme::Unknown || (scheme == Scheme::RsaPkcs1 && keyScheme == Scheme::RsaPss)) scheme = keyScheme;
+    if (!digest && entry) digest = entry->digest;
+    switch (scheme) {
+      case Scheme::RsaPkcs1:
+        if (keyScheme != Scheme::RsaPkcs1 && keyScheme != Scheme::RsaPss) return false;
+        return digest && primitives.verifyRsaPkcs1(spki.der, *digest, hash, signature);
+      case Scheme::RsaPss: {
+        if (keyScheme != Scheme::RsaPkcs1 && keyScheme != Scheme::RsaPss) return false;
+        const ByteView paramDer = signatureAlgorithm.oid == kOidRsaPss ? ByteView(signatureAlgorithm.parameters)
+                                                                        : ByteView(spki.algorithm.parameters);
+        const PssParameters params = readPssParameters(paramDer);
+        if (hash.size() != digestSize(params.digest)) return false;
+        return primitives.verifyRsaPss(spki.der, params.digest, params.mgf1Digest, params.saltLength, hash, signature);
+      }
+      case Scheme::Ecdsa:
+        return keyScheme == Scheme::Ecdsa && primitives.verifyEcdsa(spki.der, hash, signature);
+      case Scheme::Dsa:
+        return keyScheme == Scheme::Dsa && primitives.verifyDsa(spki.der, hash, signature);
+      case Scheme::Unknown:
+        return false;
+    }
+  } catch (const asn::DerError&) {
+  } catch (const PrimitiveError&) {
+  }
+  return false;
+}
+
+std::optional<Certificate> findSignerCertificate(const SignedMessage& message, const SignerInfo& signer) {
+  for (const Bytes& der : message.certificates) {
+    try {
+      Certificate cert = parseCertificate(der);
+      if (!signer.issuer.empty()) {
+        if (sameBytes(cert.issuer, signer.issuer) && sameBytes(cert.serialNumber, signer.serialNumber)) return cert;
+      } else if (!signer.subjectKeyIdentifier.empty() && sameBytes(cert.subjectKeyIdentifier(), signer.subjectKeyIdentifier)) {
+        return cert;
+      }
+    } catch (const asn::DerError&) {
+    }
+  }
+  return std::nullopt;
+}
+
+bool verifySigner(const SignedMessage& message, size_t signerIndex, std::optional<ByteView> detachedContent,
+                  const Primitives& primitives) {
+  if (signerIndex >= message.signers.size()) return false;
+  const SignerInfo& signer = message.signers[signerIndex];
+  std::optional<ByteView> content = detachedContent;
+  if (!content && message.signedContent) content = ByteView(*message.signedContent);
+  if (!content) return false;
+  try {
+    const std::optional<Digest> digest = digestFromOid(signer.digestAlgorithm.oid);
+    if (!digest) return false;
+    const Bytes contentHash = primitives.digest(*digest, *content);
+    Bytes signedHash;
+    if (signer.hasSignedAttributes) {
+      const Attribute* messageDigest = signer.findSignedAttribute(kOidMessageDigest);
+      if (!messageDigest || messageDigest->values.size() != 1) return false;
+      if (!sameBytes(octetStringValue(messageDigest->values[0]), contentHash)) return false;
+      // The signature covers the attributes as a SET OF, not as the [0] they are stored under.
+      Bytes attributes = signer.signedAttributesDer;
+      attributes[0] = asn::kTagSet;
+      signedHash = primitives.digest(*digest, attributes);
+    } else {
+      signedHash = contentHash;
+    }
+    const std::optional<Certificate> cert = findSignerCertificate(message, signer);
+    if (!cert) return false;
+    return verifySignature(cert->publicKey, signer.signatureAlgorithm, digest, signedHash, signer.signature, primitives);
+  } catch (const asn::DerError&) {
+  } catch (const PrimitiveError&) {
+  }
+  return false;
+}
+
+}  // namespace crypto

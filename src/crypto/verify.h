@@ -1,0 +1,36 @@
+#pragma once
+// Signature checks: a signer of a signed message against the certificates the
+// message carries, and a certificate against its issuer's key.
+
+#include <optional>
+
+#include "crypto/certificate.h"
+#include "crypto/primitives.h"
+#include "crypto/signed_message.h"
+
+namespace crypto {
+
+// True when the signer at signerIndex verifies: the digest of the content (the
+// message's own, or detachedContent when given) matches the message-digest
+// attribute, and the signature over the signed attributes (or over the content
+// digest when there are none) verifies with the key of the signer's certificate
+// found among the message's certificates. False in every other case, including
+// a message without content and no detached content.
+bool verifySigner(const SignedMessage& message, size_t signerIndex,
+                  std::optional<ByteView> detachedContent = std::nullopt,
+                  const Primitives& primitives = defaultPrimitives());
+
+// The certificate among the message's that the signer names (issuer and serial
+// number, or subject key identifier); nullopt when none does.
+std::optional<Certificate> findSignerCertificate(const SignedMessage& message, const SignerInfo& signer);
+
+// A signature by the holder of spki over data with the given algorithm (the
+// signature algorithm identifier; digest gives the hash where the identifier
+// names only the key type).
+bool verifySignature(const SubjectPublicKeyInfo& spki, const AlgorithmIdentifier& signatureAlgorithm,
+                     std::optional<Digest> digest, ByteView hash, ByteView signature, const Primitives& primitives);
+
+// The hash a signature algorithm identifier implies; nullopt when it names only the key type.
+std::optional<Digest> signatureDigest(const AlgorithmIdentifier& signatureAlgorithm);
+
+}  // namespace crypto

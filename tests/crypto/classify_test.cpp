@@ -1,0 +1,105 @@
+#include "crypto/classify.h"
+
+#include <gtest/gtest.h>
+
+#include "crypto/base64.h"
+#include "crypto_test_fixtures.h"
+
+namespace {
+
+using crypto::ContentType;
+using crypto::FormatType;
+using crypto_test::fixture;
+
+struct Case {
+  const char* file;
+  ContentType content;
+  FormatType format;
+};
+
+TEST(Classify, EveryContentAndFormatType) {
+  const Case cases[] = {
+      {"cert_rsa2048.der", ContentType::Certificate, FormatType::Binary},
+      {"cert_v1_no_extensions.der", ContentType::Certificate, FormatType::Binary},
+      {"cert_rsa2048.pem", ContentType::Certificate, FormatType::Base64},
+      {"cert_rsa2048_no_armour.b64", ContentType::Certificate, FormatType::Base64},
+      {"cert_rsa2048_utf16.pem", ContentType::Certificate, FormatType::Base64},
+      {"cert_rsa2048_asn_prefix.txt", ContentType::Certificate, FormatType::AsciiHex},
+      {"cert_rsa2048_spaced_hex.txt", ContentType::Certificate, FormatType::AsciiHex},
+      {"cert_rsa2048_colon_hex.txt", ContentType::Certificate, FormatType::AsciiHex},
+      {"ctl_cms_layout.stl", ContentType::Ctl, FormatType::Binary},
+      {"ctl_pkcs7_layout.stl", ContentType::Ctl, FormatType::Binary},
+      {"crl_two_entries_reason.der", ContentType::Crl, FormatType::Binary},
+      {"crl_no_entries.der", ContentType::Crl, FormatType::Binary},
+      {"store_friendly_names.sst", ContentType::SerializedStore, FormatType::Binary},
+      {"signed_rsa_attached.p7s", ContentType::Pkcs7Signed, FormatType::Binary},
+      {"signed_rsa_attached.pem", ContentType::Pkcs7Signed, FormatType::Base64},
+      {"signed_two_signers_rsa_ec.p7s", ContentType::Pkcs7Signed, FormatType::Binary},
+      {"signed_ber_indefinite.p7s", ContentType::Pkcs7Signed, FormatType::Binary},
+      {"certs_only_with_crl.p7b", ContentType::Pkcs7Signed, FormatType::Binary},
+      {"unsigned_data.p7", ContentType::Pkcs7Unsigned, FormatType::Binary},
+      {"pe_signed.exe", ContentType::Pkcs7SignedEmbedded, FormatType::Binary},
+      {"req_rsa2048_extension_request.der", ContentType::Pkcs10, FormatType::Binary},
+      {"pfx_aes256_sha256_rsa.pfx", ContentType::Pfx, FormatType::Binary},
+      {"pfx_legacy_3des_rc2.pfx", ContentType::Pfx, FormatType::Binary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto result = crypto::classify(fixture(c.file));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->contentType, c.content);
+    EXPECT_EQ(result->formatType, c.format);
+  }
+}
+
+TEST(Classify, TextFormsYieldTheBinaryObject) {
+  const asn::Bytes der = fixture("cert_rsa2048.der");
+  for (const char* file : {"cert_rsa2048.pem", "cert_rsa2048_asn_prefix.txt", "cert_rsa2048_spaced_hex.txt",
+                           "cert_rsa2048_no_armour.b64"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(crypto::classify(fixture(file))->object, der);
+  }
+}
+
+TEST(Classify, EmbeddedSignatureIsTheMessageNotTheFile) {
+  const auto result = crypto::classify(fixture("pe_signed.exe"));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->object[0], 0x30);
+  EXPECT_LT(result->object.size(), fixture("pe_signed.exe").size());
+  EXPECT_EQ(crypto::certificatesOf(*result).size(), 1u);
+}
+
+TEST(Classify, KeysAndUnknownFilesAreNotObjects) {
+  // Keys are read by the loader's own fallback, as the platform's query does not know them.
+  for (const char* file : {"key_rsa2048_pkcs8.der", "pubkey_ec_p256.der", "content.txt", "key_rsa2048_pkcs1.der"}) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(crypto::classify(fixture(file)).has_value());
+  }
+  EXPECT_FALSE(crypto::classify({}).has_value());
+  const std::string hexOfText = "{ASN}48656c6c6f";  // "Hello": hex that is no object
+  EXPECT_FALSE(crypto::classify(asn::ByteView(reinterpret_cast<const uint8_t*>(hexOfText.data()), hexOfText.size())));
+}
+
+TEST(Classify, EnumeratesCertificatesAndCrls) {
+  const auto store = crypto::classify(fixture("store_friendly_names.sst"));
+  ASSERT_TRUE(store);
+  EXPECT_EQ(crypto::certificatesOf(*store).size(), 3u);
+  EXPECT_EQ(crypto::crlsOf(*store).size(), 1u);
+  const auto p7b = crypto::classify(fixture("certs_only_with_crl.p7b"));
+  ASSERT_TRUE(p7b);
+  EXPECT_EQ(crypto::certificatesOf(*p7b).size(), 1u);
+  EXPECT_EQ(crypto::crlsOf(*p7b).size(), 1u);
+  const auto ctl = crypto::classify(fixture("ctl_cms_layout.stl"));
+  ASSERT_TRUE(ctl);
+  EXPECT_EQ(crypto::certificatesOf(*ctl).size(), 2u);
+}
+
+TEST(Classify, PemWithSeveralBlocksGivesTheFirst) {
+  const std::string text = crypto::pemEncode("CERTIFICATE", fixture("cert_rsa2048.der")) +
+                           crypto::pemEncode("X509 CRL", fixture("crl_no_entries.der"));
+  const auto result = crypto::classify(asn::ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->contentType, ContentType::Certificate);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Signed messages and trust lists: structure and per-signer verification.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "crypto/ctl.h"
+#include "crypto/pe_signature.h"
+#include "crypto/signed_message.h"
+#include "crypto/verify.h"
+#include "crypto_test_fixtures.h"
+
+namespace {
+
+using crypto_test::fixture;
+
+enum class Content { Attached, Detached, ChangedDetached, ChangedAttached, Missing };
+
+asn::Bytes changedContent() {
+  asn::Bytes content = fixture("content.txt");
+  content[0] ^= 0x20;
+  return content;
+}
+
+// The message with one byte of its carried content changed.
+asn::Bytes withChangedContent(asn::Bytes message) {
+  const asn::Bytes content = fixture("content.txt");
+  auto at = std::search(message.begin(), message.end(), content.begin(), content.end());
+  if (at == message.end()) throw std::runtime_error("content not found in message");
+  *at ^= 0x20;
+  return message;
+}
+
+bool verify(const std::string& file, size_t signer, Content mode) {
+  asn::Bytes der = fixture(file);
+  if (mode == Content::ChangedAttached) der = withChangedContent(der);
+  const crypto::SignedMessage message = crypto::parseSignedMessage(der);
+  const asn::Bytes content = fixture("content.txt");
+  const asn::Bytes changed = changedContent();
+  switch (mode) {
+    case Content::Detached: return crypto::verifySigner(message, signer, asn::ByteView(content));
+    case Content::ChangedDetached: return crypto::verifySigner(message, signer, asn::ByteView(changed));
+    default: return crypto::verifySigner(message, signer);
+  }
+}
+
+TEST(SignedMessage, VerificationPerSigner) {
+  const struct {
+    const char* file;
+    size_t signer;
+    Content content;
+    bool expected;
+  } cases[] = {
+      {"signed_rsa_attached.p7s", 0, Content::Attached, true},
+      {"signed_rsa_attached.p7s", 0, Content::ChangedAttached, false},
+      {"signed_rsa_attached.p7s", 0, Content::ChangedDetached, false},
+      {"signed_rsa_no_signed_attributes.p7s", 0, Content::Attached, true},
+      {"signed_rsa_no_signed_attributes.p7s", 0, Content::ChangedAttached, false},
+      {"signed_rsa_detached.p7s", 0, Content::Missing, false},
+      {"signed_rsa_detached.p7s", 0, Content::Detached, true},
+      {"signed_rsa_detached.p7s", 0, Content::ChangedDetached, false},
+      {"signed_two_signers_rsa_ec.p7s", 0, Content::Attached, true},
+      {"signed_two_signers_rsa_ec.p7s", 1, Content::Attached, true},
+      {"signed_two_signers_rsa_ec.p7s", 1, Content::ChangedAttached, false},
+      {"signed_two_signers_rsa_ec.p7s", 2, Content::Attached, false},  // no such signer
+      {"signed_two_signers_rsa_ec_detached.p7s", 0, Content::Detached, true},
+      {"signed_two_signers_rsa_ec_detached.p7s", 1, Content::Detached, true},
+      {"signed_two_signers_rsa_ec_detached.p7s", 1, Content::ChangedDetached, false},
+      {"signed_ec_p384_sha384.p7s", 0, Content::Attached, true},
+      {"signed_dsa.p7s", 0, Content::Attached, true},
+      {"signed_rsa_pss.p7s", 0, Content::Attached, true},
+      {"signed_rsa_pss.p7s", 0, Content::ChangedAttached, false},
+      {"signed_subject_key_identifier.p7s", 0, Content::Attached, true},
+      {"signed_ber_indefinite.p7s", 0, Content::Attached, true},
+      {"signed_ber_indefinite.p7s", 0, Content::ChangedAttached, false},
+      {"signed_without_certificates.p7s", 0, Content::Attached, false},  // no key to check with
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " signer " + std::to_string(c.signer) + " mode " +
+                 std::to_string(static_cast<int>(c.content)));
+    EXPECT_EQ(verify(c.file, c.signer, c.content), c.expected);
+  }
+}
+
+TEST(SignedMessage, StructureOfTwoSigners) {
+  const crypto::SignedMessage message = crypto::parseSignedMessage(fixture("signed_two_signers_rsa_ec.p7s"));
+  EXPECT_EQ(message.version, 1u);
+  EXPECT_EQ(message.contentType, crypto::kOidData);
+  ASSERT_TRUE(message.content);
+  EXPECT_EQ(*message.content, fixture("content.txt"));
+  EXPECT_EQ(message.certificates.size(), 2u);
+  ASSERT_EQ(message.signers.size(), 2u);
+  // DER sorts the SET of signer infos, so the order is not the command line's.
+  const bool rsaFirst = message.signers[0].signatureAlgorithm.oid == "1.2.840.113549.1.1.1";
+  const crypto::SignerInfo& rsa = message.signers[rsaFirst ? 0 : 1];
+  const crypto::SignerInfo& ec = message.signers[rsaFirst ? 1 : 0];
+  EXPECT_EQ(rsa.signatureAlgorithm.oid, "1.2.840.113549.1.1.1");
+  EXPECT_EQ(rsa.digestAlgorithm.oid, "2.16.840.1.101.3.4.2.1");
+  EXPECT_FALSE(rsa.issuer.empty());
+  EXPECT_TRUE(rsa.hasSignedAttributes);
+  // Attributes in the signer's order: content type first.
+  ASSERT_GE(rsa.signedAttributes.size(), 3u);
+  EXPECT_EQ(rsa.signedAttributes[0].oid, crypto::kOidContentType);
+  EXPECT_NE(rsa.findSignedAttribute(crypto::kOidMessageDigest), nullptr);
+  EXPECT_EQ(ec.signatureAlgorithm.oid, "1.2.840.10045.4.3.2");
+  EXPECT_EQ(crypto::findSignerCertificate(message, ec)->publicKey.algorithm.oid, "1.2.840.10045.2.1");
+  EXPECT_EQ(crypto::findSignerCertificate(message, rsa)->publicKey.algorithm.oid, "1.2.840.113549.1.1.1");
+}
+
+TEST(SignedMessage, DetachedAndIdentifiedByKeyIdentifier) {
+  const crypto::SignedMessage detached = crypto::parseSignedMessage(fixture("signed_rsa_detached.p7s"));
+  EXPECT_FALSE(detached.content.has_value());
+  const crypto::SignedMessage keyId = crypto::parseSignedMessage(fixture("signed_subject_key_identifier.p7s"));
+  ASSERT_EQ(keyId.signers.size(), 1u);
+  EXPECT_TRUE(keyId.signers[0].issuer.empty());
+  EXPECT_EQ(keyId.signers[0].subjectKeyIdentifier.size(), 20u);
+  EXPECT_EQ(keyId.signers[0].version, 3u);
+  const crypto::SignedMessage noAttributes = crypto::parseSignedMessage(fixture("signed_rsa_no_signed_attributes.p7s"));
+  EXPECT_FALSE(noAttributes.signers[0].hasSignedAttributes);
+  const crypto::SignedMessage certsOnly = crypto::parseSignedMessage(fixture("certs_only_with_crl.p7b"));
+  EXPECT_TRUE(certsOnly.signers.empty());
+  EXPECT_EQ(certsOnly.crls.size(), 1u);
+}
+
+TEST(SignedMessage, EmbeddedSignatureOfAnExecutable) {
+  const auto signature = crypto::embeddedSignature(fixture("pe_signed.exe"));
+  ASSERT_TRUE(signature);
+  const crypto::SignedMessage message = crypto::parseSignedMessage(*signature);
+  EXPECT_EQ(message.contentType, "1.3.6.1.4.1.311.2.1.4");
+  EXPECT_FALSE(message.octetStringLayout);
+  ASSERT_EQ(message.signers.size(), 1u);
+  // The signed digest covers the inline content without its tag and length.
+  EXPECT_TRUE(crypto::verifySigner(message, 0));
+  EXPECT_FALSE(crypto::embeddedSignature(fixture("cert_rsa2048.der")));
+}
+
+TEST(Ctl, BothLayoutsGiveTheSameList) {
+  for (const char* file : {"ctl_cms_layout.stl", "ctl_pkcs7_layout.stl"}) {
+    SCOPED_TRACE(file);
+    const crypto::Ctl ctl = crypto::parseCtl(fixture(file));
+    EXPECT_EQ(ctl.version, 0u);
+    ASSERT_EQ(ctl.subjectUsages.size(), 2u);
+    EXPECT_EQ(ctl.subjectUsages[0], "1.3.6.1.5.5.7.3.3");
+    EXPECT_EQ(ctl.subjectUsages[1], "1.3.6.1.4.1.311.10.3.1");
+    EXPECT_EQ(ctl.listIdentifier, asn::Bytes({'Z', 'e', 'n', 't', 'r', 'o', 'v', 'a', 'L', 'i', 's', 't'}));
+    EXPECT_EQ(ctl.sequenceNumber, asn::Bytes({0x02, 0x01}));
+    EXPECT_EQ(ctl.thisUpdate.year, 2020);
+    EXPECT_FALSE(ctl.nextUpdate);
+    EXPECT_EQ(ctl.subjectAlgorithm.oid, "1.3.14.3.2.26");
+    ASSERT_EQ(ctl.entries.size(), 2u);
+    EXPECT_EQ(ctl.entries[0].subjectIdentifier.size(), 20u);
+    ASSERT_EQ(ctl.entries[0].attributes.size(), 1u);
+    EXPECT_EQ(ctl.entries[0].attributes[0].oid, "1.3.6.1.4.1.311.12.2.1");
+    EXPECT_TRUE(ctl.entries[1].attributes.empty());
+    ASSERT_EQ(ctl.extensions.size(), 1u);
+    EXPECT_EQ(ctl.message.certificates.size(), 2u);
+    EXPECT_TRUE(crypto::verifySigner(ctl.message, 0));
+  }
+}
+
+TEST(Ctl, PlainSignedMessageIsNotATrustList) {
+  EXPECT_THROW(crypto::parseCtl(fixture("signed_rsa_attached.p7s")), asn::DerError);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Certificates, CRLs, requests and keys against the fixtures.
+#include <gtest/gtest.h>
+
+#include "crypto/certificate.h"
+#include "crypto/crl.h"
+#include "crypto/key_length.h"
+#include "crypto/keys.h"
+#include "crypto/request.h"
+#include "crypto_test_fixtures.h"
+
+namespace {
+
+using crypto_test::fixture;
+using crypto_test::fromHex;
+
+bool operator==(const asn::CivilTime& a, const asn::CivilTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
+         a.second == b.second && a.millisecond == b.millisecond;
+}
+
+TEST(Certificate, DecodesTheFieldsOfAVersion3Certificate) {
+  const crypto::Certificate cert = crypto::parseCertificate(fixture("cert_rsa2048.der"));
+  EXPECT_EQ(cert.version, 2u);
+  EXPECT_EQ(cert.serialNumber, fromHex("1001"));  // the CA took 1000
+  EXPECT_EQ(cert.signatureAlgorithm.oid, "1.2.840.113549.1.1.11");
+  EXPECT_EQ(cert.signatureAlgorithm.parameters, fromHex("0500"));
+  EXPECT_TRUE((cert.notBefore == asn::CivilTime{2000, 1, 1, 0, 0, 0, 0}));
+  EXPECT_TRUE((cert.notAfter == asn::CivilTime{2099, 12, 31, 23, 59, 59, 0}));
+  EXPECT_EQ(cert.publicKey.algorithm.oid, crypto::kOidRsaEncryption);
+  EXPECT_EQ(crypto::publicKeyLength(cert.publicKey), 2048u);
+  EXPECT_GT(cert.publicKey.bitLength(), 2048u);  // the whole encoded key, not the modulus
+  EXPECT_FALSE(cert.issuerUniqueId || cert.subjectUniqueId);
+  ASSERT_EQ(cert.extensions.size(), 5u);
+  EXPECT_EQ(cert.extensions[0].oid, "2.5.29.19");
+  EXPECT_FALSE(cert.extensions[0].critical);
+  EXPECT_EQ(cert.extensions[1].oid, "2.5.29.15");
+  EXPECT_TRUE(cert.extensions[1].critical);
+  EXPECT_EQ(cert.subjectKeyIdentifier().size(), 20u);
+  const crypto::Certificate ca = crypto::parseCertificate(fixture("ca_rsa2048.der"));
+  EXPECT_EQ(cert.issuer, ca.subject);
+  EXPECT_EQ(ca.issuer, ca.subject);
+}
+
+TEST(Certificate, Version1HasNoExtensions) {
+  const crypto::Certificate cert = crypto::parseCertificate(fixture("cert_v1_no_extensions.der"));
+  EXPECT_EQ(cert.version, 0u);
+  EXPECT_TRUE(cert.extensions.empty());
+}
+
+TEST(Certificate, UniqueIdentifiersAreRead) {
+  // A hand-made v2 TBS with both unique identifiers inside a certificate shell.
+  const asn::Bytes cert = fixture("cert_v1_no_extensions.der");
+  // issuerUniqueID [1] with the byte 03, subjectUniqueID [2] with 00 AB.
+  const asn::Bytes ids = fromHex("8102000382030000AB");
+  asn::DerReader outer(cert);
+  asn::DerReader seq = outer.readSequence();
+  const asn::Element tbs = seq.read(asn::kTagSequence);
+  asn::Bytes tbsContent(tbs.content.begin(), tbs.content.end());
+  tbsContent.insert(tbsContent.end(), ids.begin(), ids.end());
+  auto wrap = [](uint8_t tag, const asn::Bytes& content) {
+    asn::Bytes out{tag};
+    if (content.size() < 128) {
+      out.push_back(static_cast<uint8_t>(content.size()));
+    } else {
+      out.push_back(0x82), out.push_back(static_cast<uint8_t>(content.size() >> 8)), out.push_back(static_cast<uint8_t>(content.size()));
+    }
+    out.insert(out.end(), content.begin(), content.end());
+    return out;
+  };
+  asn::Bytes body = wrap(0x30, tbsContent);
+  body.insert(body.end(), seq.rest().begin(), seq.rest().end());
+  const crypto::Certificate withIds = crypto::parseCertificate(wrap(0x30, body));
+  ASSERT_TRUE(withIds.issuerUniqueId && withIds.subjectUniqueId);
+  EXPECT_EQ(*withIds.issuerUniqueId, fromHex("03"));
+  EXPECT_EQ(*withIds.subjectUniqueId, fromHex("00AB"));
+}
+
+TEST(KeyLength, ByKeyType) {
+  const struct {
+    const char* file;
+    unsigned bits;
+  } cases[] = {
+      {"cert_rsa2048.der", 2048},  {"cert_ec_p256.der", 256}, {"cert_ec_p384.der", 384},
+      {"cert_dsa2048.der", 2048},  {"cert_ed25519.der", 256}, {"cert_rsa_pss_signed_pss.der", 2048},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(crypto::publicKeyLength(crypto::parseCertificate(fixture(c.file)).publicKey), c.bits);
+  }
+  EXPECT_EQ(crypto::publicKeyLength(crypto::parseSubjectPublicKeyInfo(fixture("pubkey_ec_p256.der"))), 256u);
+  crypto::SubjectPublicKeyInfo unknown;
+  unknown.algorithm.oid = "1.2.3.4";
+  EXPECT_EQ(crypto::publicKeyLength(unknown), 0u);
+}
+
+TEST(Crl, EntriesWithDatesAndReason) {
+  const crypto::Crl crl = crypto::parseCrl(fixture("crl_two_entries_reason.der"));
+  EXPECT_EQ(crl.version, 1u);
+  EXPECT_EQ(crl.signatureAlgorithm.oid, "1.2.840.113549.1.1.11");
+  EXPECT_TRUE((crl.thisUpdate == asn::CivilTime{2020, 1, 1, 0, 0, 0, 0}));
+  ASSERT_TRUE(crl.nextUpdate);
+  EXPECT_TRUE((*crl.nextUpdate == asn::CivilTime{2030, 1, 1, 0, 0, 0, 0}));
+  ASSERT_EQ(crl.entries.size(), 2u);
+  EXPECT_EQ(crl.entries[0].serialNumber, fromHex("1001"));
+  EXPECT_TRUE((crl.entries[0].revocationDate == asn::CivilTime{2020, 6, 15, 12, 0, 0, 0}));
+  ASSERT_EQ(crl.entries[0].extensions.size(), 1u);
+  EXPECT_EQ(crl.entries[0].extensions[0].oid, "2.5.29.21");
+  EXPECT_EQ(crl.entries[0].extensions[0].value, fromHex("0a0101"));
+  EXPECT_TRUE(crl.entries[1].extensions.empty());
+  EXPECT_EQ(crl.extensions.size(), 2u);
+  EXPECT_EQ(crl.issuer, crypto::parseCertificate(fixture("ca_rsa2048.der")).subject);
+
+  EXPECT_TRUE(crypto::parseCrl(fixture("crl_no_entries.der")).entries.empty());
+}
+
+TEST(Request, SubjectKeyAndAttributes) {
+  const crypto::CertificateRequest request = crypto::parseCertificateRequest(fixture("req_rsa2048_extension_request.der"));
+  EXPECT_EQ(request.version, 0u);
+  EXPECT_EQ(request.publicKey.algorithm.oid, crypto::kOidRsaEncryption);
+  ASSERT_EQ(request.attributes.size(), 1u);
+  EXPECT_EQ(request.attributes[0].oid, "1.2.840.113549.1.9.14");
+  ASSERT_EQ(request.attributes[0].values.size(), 1u);
+  EXPECT_TRUE(crypto::parseCertificateRequest(fixture("req_ec_p256.der")).attributes.empty());
+}
+
+TEST(Keys, Pkcs8RsaAndPublicKeys) {
+  const crypto::PrivateKeyInfo pkcs8 = crypto::parsePrivateKeyInfo(fixture("key_rsa2048_pkcs8.der"));
+  EXPECT_EQ(pkcs8.versionBytes, fromHex("00"));
+  EXPECT_EQ(pkcs8.algorithm.oid, crypto::kOidRsaEncryption);
+  const asn::Bytes pkcs1 = fixture("key_rsa2048_pkcs1.der");
+  EXPECT_EQ(pkcs8.privateKey, pkcs1);  // the inner key is the bare RSA key
+  const crypto::RsaPrivateKey rsa = crypto::parseRsaPrivateKey(pkcs1);
+  EXPECT_EQ(crypto::bitCount(rsa.modulus), 2048u);
+
+  const crypto::PrivateKeyInfo ec = crypto::parsePrivateKeyInfo(fixture("key_ec_p256_pkcs8.der"));
+  EXPECT_EQ(ec.algorithm.oid, crypto::kOidEcPublicKey);
+  EXPECT_EQ(ec.algorithm.parameters, fromHex("06082a8648ce3d030107"));
+
+  const crypto::SubjectPublicKeyInfo spki = crypto::parseSubjectPublicKeyInfo(fixture("pubkey_rsa2048.der"));
+  EXPECT_EQ(spki.der, fixture("pubkey_rsa2048.der"));
+  EXPECT_EQ(crypto::rsaPublicKey(spki).exponent, fromHex("010001"));
+  // Each parser refuses the others' structures.
+  EXPECT_THROW(crypto::parsePrivateKeyInfo(fixture("pubkey_rsa2048.der")), asn::DerError);
+  EXPECT_THROW(crypto::parseSubjectPublicKeyInfo(fixture("key_rsa2048_pkcs8.der")), asn::DerError);
+  EXPECT_THROW(crypto::parseRsaPrivateKey(fixture("key_rsa2048_pkcs8.der")), asn::DerError);
+}
+
+TEST(Times, UtcAndGeneralizedForms) {
+  auto parse = [](uint8_t tag, const std::string& text) {
+    return crypto::parseTime(tag, asn::ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  };
+  EXPECT_TRUE((parse(asn::kTagUtcTime, "491231235959Z") == asn::CivilTime{2049, 12, 31, 23, 59, 59, 0}));
+  EXPECT_TRUE((parse(asn::kTagUtcTime, "500101000000Z") == asn::CivilTime{1950, 1, 1, 0, 0, 0, 0}));
+  EXPECT_TRUE((parse(asn::kTagGeneralizedTime, "20240229120000.5Z") == asn::CivilTime{2024, 2, 29, 12, 0, 0, 500}));
+  EXPECT_TRUE((parse(asn::kTagGeneralizedTime, "20240229120000.123Z") == asn::CivilTime{2024, 2, 29, 12, 0, 0, 123}));
+  EXPECT_TRUE((parse(asn::kTagUtcTime, "991231233000-0100") == asn::CivilTime{2000, 1, 1, 0, 30, 0, 0}));
+  for (const char* bad : {"20230229120000Z", "2024013112Z9", "20241301000000Z", "2024", "20240101000000Zx"})
+    EXPECT_THROW(parse(asn::kTagGeneralizedTime, bad), asn::DerError) << bad;
+}
+
+}  // namespace

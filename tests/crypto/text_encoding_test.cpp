@@ -1,0 +1,70 @@
+// Base64, PEM armour and hexadecimal text.
+#include <gtest/gtest.h>
+
+#include "crypto/base64.h"
+#include "crypto_test_fixtures.h"
+
+namespace {
+
+using crypto_test::fixture;
+
+asn::Bytes bytes(const std::string& s) { return asn::Bytes(s.begin(), s.end()); }
+
+TEST(Base64, EncodesInLinesOf64WithCrLf) {
+  EXPECT_EQ(crypto::base64Encode({}), "");
+  EXPECT_EQ(crypto::base64Encode(bytes("f")), "Zg==\r\n");
+  EXPECT_EQ(crypto::base64Encode(bytes("fo")), "Zm8=\r\n");
+  EXPECT_EQ(crypto::base64Encode(bytes("foo")), "Zm9v\r\n");
+  // 48 bytes fill one line exactly: no empty line after it.
+  EXPECT_EQ(crypto::base64Encode(asn::Bytes(48, 0)), std::string(64, 'A') + "\r\n");
+  EXPECT_EQ(crypto::base64Encode(asn::Bytes(49, 0)), std::string(64, 'A') + "\r\nAA==\r\n");
+}
+
+TEST(Base64, PemOfA2048BitPublicKey) {
+  // 294 bytes: six full lines and a shorter one between the armour lines.
+  const std::string pem = crypto::pemEncode("PUBLIC KEY", fixture("pubkey_rsa2048.der"));
+  std::vector<std::string> lines;
+  for (size_t pos = 0; pos < pem.size();) {
+    const size_t end = pem.find("\r\n", pos);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(pem.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines.front(), "-----BEGIN PUBLIC KEY-----");
+  EXPECT_EQ(lines.back(), "-----END PUBLIC KEY-----");
+  for (size_t i = 1; i <= 6; ++i) EXPECT_EQ(lines[i].size(), 64u);
+  EXPECT_LT(lines[7].size(), 64u);
+  EXPECT_EQ(crypto::firstPemBlock(pem)->der, fixture("pubkey_rsa2048.der"));
+}
+
+TEST(Base64, DecodesAndRejects) {
+  EXPECT_EQ(crypto::base64Decode("Zm9v\r\nYmFy"), bytes("foobar"));
+  EXPECT_EQ(crypto::base64Decode("Zm8="), bytes("fo"));
+  EXPECT_EQ(crypto::base64Decode("Zm8"), bytes("fo"));
+  for (const char* bad : {"Zm9v!", "Z", "Zm9=v", "Zg===", "-----BEGIN"}) EXPECT_FALSE(crypto::base64Decode(bad)) << bad;
+  const asn::Bytes der = fixture("cert_rsa2048.der");
+  const std::string encoded = crypto::base64Encode(der);
+  EXPECT_EQ(crypto::base64Decode(encoded), der);
+}
+
+TEST(Pem, FirstBlockWhateverItsLabel) {
+  const std::string text = "junk before\n" + crypto::pemEncode("X509 CRL", bytes("abc")) +
+                           crypto::pemEncode("CERTIFICATE", bytes("def"));
+  const auto block = crypto::firstPemBlock(text);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->label, "X509 CRL");
+  EXPECT_EQ(block->der, bytes("abc"));
+  EXPECT_FALSE(crypto::firstPemBlock("-----BEGIN CERTIFICATE-----\nZm9v\n"));  // never ends
+  EXPECT_FALSE(crypto::firstPemBlock("-----BEGIN CERTIFICATE-----\nProc-Type: 4\n-----END CERTIFICATE-----\n"));
+}
+
+TEST(Hex, PlainFormsOnly) {
+  const asn::Bytes expected = {0x30, 0x82, 0xAB};
+  for (const char* ok : {"3082ab", "30 82 AB", "30:82:ab\n", "30 82\r\nab", "30,82,ab"})
+    EXPECT_EQ(crypto::hexDecode(ok), expected) << ok;
+  for (const char* bad : {"", "308", "3 082ab", "0x30", "30 82 zz", "30 82 ab  0.."})
+    EXPECT_FALSE(crypto::hexDecode(bad)) << bad;
+}
+
+}  // namespace

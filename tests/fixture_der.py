@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""DER and binary fixtures that the command-line tools cannot write on their own,
+for make-fixtures.sh. Standard library only; signatures come from openssl."""
+import hashlib
+import pathlib
+import struct
+import subprocess
+import sys
+
+
+def tlv(tag, content):
+    n = len(content)
+    if n < 0x80:
+        length = bytes([n])
+    else:
+        body = n.to_bytes((n.bit_length() + 7) // 8, "big")
+        length = bytes([0x80 | len(body)]) + body
+    return bytes([tag]) + length + content
+
+
+def seq(*items):
+    return tlv(0x30, b"".join(items))
+
+
+def set_of(*items):
+    return tlv(0x31, b"".join(sorted(items)))
+
+
+def oid(dotted):
+    arcs = [int(a) for a in dotted.split(".")]
+    out = bytearray()
+    for value in [arcs[0] * 40 + arcs[1]] + arcs[2:]:
+        chunk = [value & 0x7F]
+        value >>= 7
+        while value:
+            chunk.append(0x80 | (value & 0x7F))
+            value >>= 7
+        out += bytes(reversed(chunk))
+    return tlv(0x06, bytes(out))
+
+
+def integer(value):
+    body = value.to_bytes(max(1, (value.bit_length() + 8) // 8), "big")
+    return tlv(0x02, body)
+
+
+def octets(data):
+    return tlv(0x04, data)
+
+
+def explicit(number, content):
+    return tlv(0xA0 | number, content)
+
+
+NULL = b"\x05\x00"
+
+
+def read_tlv(data, pos):
+    """(tag, content start, content end, element end) of the element at pos."""
+    tag = data[pos]
+    first = data[pos + 1]
+    pos += 2
+    if first < 0x80:
+        length = first
+    else:
+        count = first & 0x7F
+        length = int.from_bytes(data[pos:pos + count], "big")
+        pos += count
+    return tag, pos, pos + length, pos + length
+
+
+def children(data, start, end):
+    items = []
+    while start < end:
+        tag, cs, ce, ee = read_tlv(data, start)
+        items.append((tag, start, cs, ce, ee))
+        start = ee
+    return items
+
+
+def issuer_and_serial(cert):
+    _, cs, ce, _ = read_tlv(cert, 0)
+    tbs = children(cert, cs, ce)[0]
+    fields = children(cert, tbs[2], tbs[3])
+    if fields[0][0] == 0xA0:
+        fields = fields[1:]
+    serial = cert[fields[0][1]:fields[0][4]]
+    issuer = cert[fields[2][1]:fields[2][4]]
+    return seq(issuer, serial)
+
+
+def pem_to_der(path):
+    return subprocess.run(["openssl", "x509", "-in", path, "-outform", "DER"], check=True,
+                          capture_output=True).stdout
+
+
+def ctl_content():
+    name_value = seq(tlv(0x1E, "File".encode("utf-16-be")), integer(0x10010001),
+                     octets("tiny.exe\0".encode("utf-16-le")))
+    member_attrs = set_of(seq(oid("1.3.6.1.4.1.311.12.2.1"), set_of(name_value)))
+    subjects = seq(
+        seq(octets(hashlib.sha1(b"member one").digest()), member_attrs),
+        seq(octets(hashlib.sha1(b"member two").digest())),
+    )
+    extensions = explicit(0, seq(seq(oid("1.3.6.1.4.1.311.12.2.2"), octets(octets(b"catalog")))))
+    return seq(
+        seq(oid("1.3.6.1.5.5.7.3.3"), oid("1.3.6.1.4.1.311.10.3.1")),  # two subject usages
+        octets(b"ZentrovaList"),
+        integer(0x0201),
+        tlv(0x17, b"200101000000Z"),
+        seq(oid("1.3.14.3.2.26"), NULL),
+        subjects,
+        extensions,
+    )
+
+
+def ctl_pkcs7(content_path, cert_path, key_path, ca_path):
+    """A trust list signed in the PKCS #7 layout: the list inline, not in an OCTET STRING.
+    The digest covers the list's content octets without its tag and length."""
+    ctl = pathlib.Path(content_path).read_bytes()
+    _, cs, _, _ = read_tlv(ctl, 0)
+    digest = hashlib.sha256(ctl[cs:]).digest()
+    attrs = [seq(oid("1.2.840.113549.1.9.3"), set_of(oid("1.3.6.1.4.1.311.10.1"))),
+             seq(oid("1.2.840.113549.1.9.4"), set_of(octets(digest)))]
+    signed_attrs = set_of(*attrs)
+    signature = subprocess.run(["openssl", "dgst", "-sha256", "-sign", key_path], input=signed_attrs,
+                               check=True, capture_output=True).stdout
+    cert = pem_to_der(cert_path)
+    ca = pem_to_der(ca_path)
+    sha256 = seq(oid("2.16.840.1.101.3.4.2.1"), NULL)
+    signer = seq(integer(1), issuer_and_serial(cert), sha256, b"\xA0" + signed_attrs[1:],
+                 seq(oid("1.2.840.113549.1.1.1"), NULL), octets(signature))
+    signed_data = seq(integer(1), set_of(sha256), seq(oid("1.3.6.1.4.1.311.10.1"), explicit(0, ctl)),
+                      explicit(0, cert + ca), set_of(signer))
+    sys.stdout.buffer.write(seq(oid("1.2.840.113549.1.7.2"), explicit(0, signed_data)))
+
+
+def store(out_path, *items):
+    """A serialized store as the platform saves it: header, then per item its
+    properties (SHA-1 hash, friendly name) before the item element, then an end element."""
+    def element(prop, data):
+        return struct.pack("<III", prop, 0x00010001 if prop in (32, 33, 34) else 1, len(data)) + data
+    out = struct.pack("<II", 0, 0x54524543)
+    for item in items:
+        if item.startswith("crl:"):
+            out += element(33, pathlib.Path(item[4:]).read_bytes())
+            continue
+        path, _, name = item.partition("=")
+        der = pathlib.Path(path).read_bytes()
+        out += element(3, hashlib.sha1(der).digest())
+        if name:
+            out += element(11, (name + "\0").encode("utf-16-le"))
+        out += element(32, der)
+    out += struct.pack("<III", 0, 0, 0)
+    pathlib.Path(out_path).write_bytes(out)
+
+
+def pe(out_path):
+    """The smallest PE32+ image that signing tools accept: headers and one section holding 'ret'."""
+    dos = bytearray(64)
+    dos[0:2] = b"MZ"
+    struct.pack_into("<I", dos, 0x3C, 0x40)
+    coff = struct.pack("<HHIIIHH", 0x8664, 1, 0, 0, 0, 240, 0x22)
+    optional = struct.pack("<HBBIIIII", 0x20B, 14, 0, 0x200, 0, 0, 0x1000, 0x1000)
+    optional += struct.pack("<QIIHHHHHHIIIIHHQQQQII", 0x140000000, 0x1000, 0x200, 6, 0, 0, 0, 6, 0, 0,
+                            0x2000, 0x200, 0, 3, 0x8160, 0x100000, 0x1000, 0x100000, 0x1000, 0, 16)
+    optional += bytes(16 * 8)
+    section = b".text\0\0\0" + struct.pack("<IIIIIIHHI", 0x10, 0x1000, 0x200, 0x200, 0, 0, 0, 0, 0x60000020)
+    headers = bytes(dos) + b"PE\0\0" + coff + optional + section
+    image = headers.ljust(0x200, b"\0") + b"\xC3".ljust(0x200, b"\0")
+    pathlib.Path(out_path).write_bytes(image)
+
+
+if __name__ == "__main__":
+    command, args = sys.argv[1], sys.argv[2:]
+    if command == "ctl-content":
+        sys.stdout.buffer.write(ctl_content())
+    elif command == "ctl-pkcs7":
+        ctl_pkcs7(*args)
+    elif command == "store":
+        store(*args)
+    elif command == "pe":
+        pe(*args)
+    else:
+        sys.exit(f"unknown command {command}")
