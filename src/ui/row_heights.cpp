@@ -1,5 +1,7 @@
 #include "ui/row_heights.h"
 
+#include <utility>
+
 namespace ui {
 
 void RowHeights::reset(size_t count, int height) {
@@ -7,8 +9,8 @@ void RowHeights::reset(size_t count, int height) {
   build();
 }
 
-void RowHeights::assign(const std::vector<int>& heights) {
-  heights_ = heights;
+void RowHeights::assign(std::vector<int> heights) {
+  heights_ = std::move(heights);
   build();
 }
 

@@ -14,7 +14,7 @@ class RowHeights {
   // Every row starts with the same (estimated) height; O(n).
   void reset(size_t count, int height);
   // Builds from given heights; O(n).
-  void assign(const std::vector<int>& heights);
+  void assign(std::vector<int> heights);
 
   size_t size() const { return heights_.size(); }
   int height(size_t row) const { return heights_[row]; }

@@ -214,9 +214,10 @@ void VirtualTree::setExpanded(VNode* node, bool expanded) {
         break;
       }
   }
+  // The scroll bars follow at the next paint: expanding a thousand groups in a
+  // row must not rebuild the visible rows a thousand times.
   if (isVisible(node)) structureChanged();
   if (OnExpandedChanged) OnExpandedChanged(node, expanded);
-  updateScrollBars();
 }
 
 void VirtualTree::expand(VNode* node) { setExpanded(node, true); }
@@ -347,7 +348,7 @@ void VirtualTree::ensureVisibleRows() {
   std::function<void(VNode*)> addChildren = [&](VNode* parent) {
     for (auto& child : parent->children) {
       child->visiblePos = visible_.size();
-      visible_.push_back({child.get(), 0});
+      visible_.push_back(VisibleRow::of(child.get()));
       heights.push_back(child->height > 0 ? child->height : defaultNodeHeight);
       if (child->expanded) addChildren(child.get());
     }
@@ -355,41 +356,36 @@ void VirtualTree::ensureVisibleRows() {
   for (uint32_t i = 0; i < roots_.size(); ++i) {
     VNode* root = roots_[i].get();
     if (root) root->visiblePos = visible_.size();
-    visible_.push_back({root, i});
+    visible_.push_back(root ? VisibleRow::of(root) : VisibleRow::virtualRoot(i));
     heights.push_back(root && root->height > 0 ? root->height : defaultNodeHeight);
     if (root && root->expanded) addChildren(root);
   }
-  heights_.assign(heights);
+  heights_.assign(std::move(heights));
 }
 
 VNode* VirtualTree::visibleNode(size_t row) {
-  VisibleRow& entry = visible_[row];
-  if (!entry.node) {
-    VNode* node = rootAt(entry.rootIndex);
-    // rootAt may have expanded the row (and so changed visible_): re-read.
-    if (row < visible_.size() && visible_[row].rootIndex == entry.rootIndex && !visible_[row].node) {
-      visible_[row].node = node;
-      node->visiblePos = row;
-    }
-    return node;
+  const VisibleRow entry = visible_[row];
+  if (VNode* node = entry.node()) return initNode(node);
+  VNode* node = rootAt(entry.rootIndex());
+  // rootAt may have expanded the row, which marks visible_ for rebuilding;
+  // until then the entry can point at the node.
+  if (row < visible_.size() && visible_[row].bits == entry.bits) {
+    visible_[row] = VisibleRow::of(node);
+    node->visiblePos = row;
   }
-  return initNode(entry.node);
+  return node;
 }
 
 size_t VirtualTree::visibleIndex(VNode* node) {
   ensureVisibleRows();
   if (!node) return SIZE_MAX;
-  if (node->visiblePos < visible_.size()) {
-    const VisibleRow& entry = visible_[node->visiblePos];
-    if (entry.node == node) return node->visiblePos;
-    if (!entry.node && !node->parent && entry.rootIndex == node->index) {
-      visible_[node->visiblePos].node = node;
-      return node->visiblePos;
-    }
+  if (node->visiblePos < visible_.size() && visible_[node->visiblePos].holds(node)) {
+    visible_[node->visiblePos] = VisibleRow::of(node);
+    return node->visiblePos;
   }
   for (size_t i = 0; i < visible_.size(); ++i)
-    if (visible_[i].node == node || (!visible_[i].node && !node->parent && visible_[i].rootIndex == node->index)) {
-      visible_[i].node = node;
+    if (visible_[i].holds(node)) {
+      visible_[i] = VisibleRow::of(node);
       node->visiblePos = i;
       return i;
     }

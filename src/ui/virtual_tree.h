@@ -299,9 +299,15 @@ class VirtualTree {
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
+  // One visible row in a word: a VNode*, or (root index << 1) | 1 for a
+  // top-level row that has not been created yet.
   struct VisibleRow {
-    VNode* node;
-    uint32_t rootIndex;
+    uintptr_t bits;
+    static VisibleRow of(VNode* node) { return {reinterpret_cast<uintptr_t>(node)}; }
+    static VisibleRow virtualRoot(uint32_t index) { return {(static_cast<uintptr_t>(index) << 1) | 1}; }
+    VNode* node() const { return bits & 1 ? nullptr : reinterpret_cast<VNode*>(bits); }
+    uint32_t rootIndex() const { return static_cast<uint32_t>(bits >> 1); }
+    bool holds(const VNode* n) const { return n && (node() == n || (!node() && !n->parent && rootIndex() == n->index)); }
   };
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
