@@ -1,0 +1,73 @@
+// Throughput of the value formatters on one large value, with memcpy of the
+// same bytes as the ceiling. Prints "bench NAME VALUE UNIT" lines.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "decoding/der_dump.h"
+#include "decoding/hex_format.h"
+#include "decoding/integer_format.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Best of a few runs, in seconds.
+template <typename Work>
+double timeBest(int runs, Work&& work) {
+  double best = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    work();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (seconds < best) best = seconds;
+  }
+  return best;
+}
+
+asn::Bytes lengthPrefix(uint8_t tag, size_t size) {
+  return {tag, 0x84, static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 8),
+          static_cast<uint8_t>(size)};
+}
+
+void report(const char* name, double value, const char* unit) { std::printf("bench %s %.3f %s\n", name, value, unit); }
+
+}  // namespace
+
+int main() {
+  constexpr size_t kSize = 8 << 20;
+  std::mt19937 generator(1);
+  asn::Bytes payload(kSize);
+  for (uint8_t& b : payload) b = static_cast<uint8_t>(generator());
+  const double megabytes = static_cast<double>(kSize) / (1 << 20);
+
+  // One OCTET STRING of random bytes: the walk reads it, then shows it in hex.
+  asn::Bytes value = lengthPrefix(asn::kTagOctetString, kSize);
+  value.insert(value.end(), payload.begin(), payload.end());
+  bool isHex = false;
+  size_t sink = 0;
+  const double dump = timeBest(3, [&] { sink += asn::DumpDer(value, isHex).size(); });
+  report("dumpder_throughput", megabytes / dump, "MB/s");
+
+  const double hex = timeBest(3, [&] { sink += asn::FormatHex(payload).size(); });
+  report("formathex_throughput", megabytes / hex, "MB/s");
+
+  std::vector<uint8_t> copy(kSize);
+  const double copying = timeBest(5, [&] {
+    std::memcpy(copy.data(), payload.data(), kSize);
+    sink += copy[sink % kSize];
+  });
+  report("memcpy_ceiling", megabytes / copying, "MB/s");
+
+  // Decimal text of INTEGERs: a 4096-bit modulus and a 1 MB value.
+  const asn::Bytes modulus(payload.begin(), payload.begin() + 512);
+  const double small = timeBest(20, [&] { sink += asn::FormatInteger(modulus).size(); });
+  report("formatinteger_4096bit", small * 1e6, "us");
+  const asn::Bytes huge(payload.begin(), payload.begin() + (1 << 20));
+  const double large = timeBest(1, [&] { sink += asn::FormatInteger(huge).size(); });
+  report("formatinteger_1mb", large * 1e3, "ms");
+
+  return sink == 0 ? 1 : 0;
+}

@@ -1,0 +1,41 @@
+// The real Windows services, where the Windows trees run the tests.
+#ifdef _WIN32
+
+#include <gtest/gtest.h>
+
+#include "decoding/attribute_value.h"
+#include "decoding/der_builder.h"
+#include "decoding/oid_format.h"
+#include "platform/windows_platform_services.h"
+
+using namespace asn;
+
+class WindowsPlatform : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::InstallWindowsPlatformServices(); }
+  void TearDown() override { setPlatform(nullptr); }
+};
+
+TEST_F(WindowsPlatform, OidTableAndRdnKeys) {
+  EXPECT_EQ(asn::platform().oidName("1.2.840.113549.1.1.1"), u"RSA");
+  EXPECT_EQ(FormatOID("1.2.840.113549.1.1.1"), u"RSA [1.2.840.113549.1.1.1]");
+  EXPECT_EQ(asn::platform().rdnKey("2.5.4.3"), u"CN");
+  EXPECT_EQ(asn::platform().rdnKey("1.2.840.113549.1.9.1"), u"E");
+  EXPECT_EQ(asn::platform().oidName("1.2.3.4.5.6.7"), u"");
+  EXPECT_EQ(asn::platform().compareNoCase(u"alpha", u"ALPHA"), 0);
+  EXPECT_LT(asn::platform().compareNoCase(u"alpha", u"Beta"), 0);
+  EXPECT_EQ(asn::platform().decodeAnsi(asn::testing::ascii("abc")), u"abc");
+}
+
+TEST_F(WindowsPlatform, FormatterTextWinsWithoutHex) {
+  using namespace asn::testing;
+  const Bytes basicConstraints = seq({tlv(kTagBoolean, {0xFF})});
+  bool isHex = true;
+  const Text text = FormatAttributeValue("2.5.29.19", basicConstraints, isHex);
+  EXPECT_FALSE(isHex);
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text.find(u"FF"), Text::npos);  // not a dump of the bytes
+  EXPECT_NE(text.back(), u'\n');
+}
+
+#endif  // _WIN32
