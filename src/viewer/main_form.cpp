@@ -7,6 +7,7 @@
 #include "decoding/oid_format.h"
 #include "viewer/loader.h"
 #include "viewer/module_state.h"
+#include "viewer/value_editor.h"
 
 namespace zentrova {
 
@@ -15,6 +16,7 @@ namespace {
 // ListCloseWindow's request, handled by the host's loop.
 constexpr UINT kReleaseMessage = WM_USER + 100;
 constexpr int kTabControlId = 1;
+constexpr int kCertVTId = 2;
 const wchar_t kFormClass[] = L"ZentrovaMainForm";
 
 TMainForm::Loader& loaderSlot() {
@@ -77,6 +79,15 @@ void TMainForm::CreateControls() {
   preview_.onMouseWheel = [this](int delta) { return FormMouseWheel(delta); };
   ui::installInputPreview(TabControl.handle(), &preview_);
 
+  configureFieldTree(CertVT, static_cast<int>(Settings.ColWidth));
+  rendering_.connect();
+  connectValueEditor(CertVT, Settings.HexFontName, CanCloseOnEsc,
+                     [this](HWND memo) { ui::installInputPreview(memo, &preview_); });
+  CertVT.create(handle(), RECT{0, 0, 0, 0}, kCertVTId);
+  // Above the tab control, which clips its siblings: the page area is the tree's.
+  SetWindowPos(CertVT.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ui::installInputPreview(CertVT.handle(), &preview_);
+
   SaveDialog.overwritePrompt = true;
   SaveDialog.hideReadOnly = true;
   SaveDialog.resizable = true;
@@ -115,6 +126,7 @@ void TMainForm::LayoutControls() {
   RECT client{};
   GetClientRect(handle(), &client);
   MoveWindow(TabControl.handle(), 0, 0, client.right, client.bottom, TRUE);
+  if (CertVT.handle()) CertVT.setBounds(TabControl.displayRect());
 }
 
 void TMainForm::FormShow() {
@@ -124,16 +136,60 @@ void TMainForm::FormShow() {
   mnSavePublicKeyPEM.caption += L"\tCtrl+S";
   UpdateFonts();
   UpdateColors();
+  CertVT.setColumnWidth(0, static_cast<int>(Settings.ColWidth));
   ShowCertList();
   ShowWindow(handle(), SW_SHOW);
+  SetFocus(CertVT.handle());
+}
+
+TabCounts TMainForm::Counts() const {
+  auto size = [](const auto& list) { return static_cast<int32_t>(list.size()); };
+  return {Sign != nullptr, size(CTLList), size(CertList), size(CRLList), size(CSRList), size(PKList), size(PubKeyList)};
+}
+
+std::wstring TMainForm::TabCaption(int32_t TabIndex) const {
+  // Certificates, CRLs and requests are captioned from their names
+  // (certTabCaption, crlTabCaption, SubjectShort) by their documents.
+  return captionForKind(GetDocTypeByTab(Counts(), TabIndex));
+}
+
+TColor TMainForm::TabColor(int32_t TabIndex) const {
+  return tabFontColor(GetDocTypeByTab(Counts(), TabIndex), false, false);
 }
 
 void TMainForm::ShowCertList() {
   TabControl.clear();
+  for (int32_t tab = 0; tab < tabCount(Counts()); ++tab) TabControl.addTab(TabCaption(tab));
+  LayoutControls();  // the tab row's height decides where the page starts
+  ChooseTab(0);
+}
+
+void TMainForm::ChooseTab(int32_t TabIndex) {
+  TabControl.select(TabIndex);
   TabControlChange();
 }
 
-void TMainForm::TabControlChange() { flTreePainted = false; }
+void TMainForm::TabControlChange() {
+  // Every tab change rebuilds the tree; the fills of each kind of document
+  // hand their rows to ShowRows.
+  CertVT.clear();
+  flTreePainted = false;
+}
+
+void TMainForm::ShowRows(const RowList& rows) {
+  CertVT.clear();
+  addRowsToTree(CertVT, rows);
+  flTreePainted = false;
+}
+
+void TMainForm::TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bool Active) {
+  const int32_t tabs = tabCount(Counts());
+  if (TabIndex < 0 || TabIndex >= tabs) return;
+  HGDIOBJ old = SelectObject(dc, TabFont.handle());
+  drawDocumentTab(dc, Rect, TabControl.caption(TabIndex), GetDocTypeByTab(Counts(), TabIndex), TabColor(TabIndex),
+                  Active);
+  SelectObject(dc, old);
+}
 
 void TMainForm::FormDestroy() {
   SaveSettings();
@@ -141,6 +197,7 @@ void TMainForm::FormDestroy() {
     for (const std::wstring& file : *FilesToDelete) DeleteFileW(file.c_str());
     FilesToDelete.reset();
   }
+  CertVT.clear();
   ClearLists();
 }
 
@@ -190,6 +247,7 @@ void TMainForm::LoadSettings() {
 }
 
 void TMainForm::SaveSettings() {
+  if (!CertVT.columns.empty()) Settings.ColWidth = static_cast<uint32_t>(CertVT.columns[0].width);
   try {
     writeSettingsFile(moduleState().SettingsFileName, Settings);
   } catch (...) {
@@ -200,12 +258,22 @@ void TMainForm::SaveSettings() {
 void TMainForm::UpdateFonts() {
   MainFont = ui::Font::fromPoints(Settings.MainFontName, Settings.FontSize);
   HexFont = ui::Font::fromPoints(Settings.HexFontName, Settings.FontSize);
+  CertVT.fontName = Settings.MainFontName;
+  HDC screen = GetDC(nullptr);
+  CertVT.fontHeight = MulDiv(Settings.FontSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  CertVT.reinitHeights();
+  CertVT.refresh();
   InvalidateRect(handle(), nullptr, TRUE);
 }
 
 void TMainForm::UpdateColors() {
   TabControl.setOwnerDraw(Settings.Colorize);
   SendMessageW(TabControl.handle(), WM_SIZE, 0, 0);
+  CertVT.colors.headerText =
+      Settings.Colorize ? static_cast<COLORREF>(text_color::kNavy) : GetSysColor(COLOR_WINDOWTEXT);
+  LayoutControls();
+  CertVT.refresh();
 }
 
 void TMainForm::Release() { PostMessageW(handle(), kReleaseMessage, 0, 0); }
@@ -230,6 +298,15 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SETFOCUS:
       return 0;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->hwndItem == TabControl.handle()) {
+        TabControlDrawTab(item->hDC, static_cast<int32_t>(item->itemID), item->rcItem,
+                          (item->itemState & ODS_SELECTED) != 0);
+        return TRUE;
+      }
+      break;
+    }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->hwndFrom == TabControl.handle() && header->code == TCN_SELCHANGE) {

@@ -15,9 +15,13 @@
 #include "ui/input_preview.h"
 #include "ui/popup_menu.h"
 #include "ui/tab_strip.h"
+#include "ui/virtual_tree.h"
 #include "ui/window.h"
 #include "viewer/documents.h"
+#include "viewer/row_model.h"
 #include "viewer/settings.h"
+#include "viewer/tabs.h"
+#include "viewer/tree_rendering.h"
 
 namespace zentrova {
 
@@ -44,6 +48,7 @@ class TMainForm : public ui::Window {
 
   // --- controls ---
   ui::TabStrip TabControl;
+  ui::VirtualTree CertVT;
   ui::PopupMenu MenuTree;
   ui::MenuItem mnCopy, mnOpenInOS, mnOpenMSC, N1, mnCSPs, mnOIDs, mnSave, N2, mnAbout, mnSettings,
       mnSavePublicKeyPEM, mnSavePublicKeyDER, mnOpenLMSC, mnShowEntries, mnSignedFile;
@@ -81,6 +86,15 @@ class TMainForm : public ui::Window {
   // The tab strip and tree rebuilt from the documents; the first tab selected.
   void ShowCertList();
   void TabControlChange();
+  // Selects a tab and fills the tree for it.
+  void ChooseTab(int32_t TabIndex);
+  void TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bool Active);
+  // The list sizes the tab arithmetic works on.
+  TabCounts Counts() const;
+  std::wstring TabCaption(int32_t TabIndex) const;
+  TColor TabColor(int32_t TabIndex) const;
+  // Replaces the tree's rows with those of a fill.
+  void ShowRows(const RowList& rows);
 
   // Asks the host's message loop to destroy the window later.
   void Release();
@@ -98,6 +112,8 @@ class TMainForm : public ui::Window {
   bool destroyed_ = false;
   HWND lister_ = nullptr;
   ui::InputPreview preview_;
+  // After Settings and flTreePainted, which it refers to.
+  FieldTreeRendering rendering_{CertVT, Settings.HexFontName, Settings.Colorize, flTreePainted};
 };
 
 }  // namespace zentrova
