@@ -18,7 +18,7 @@ constexpr uint32_t kLimbBase = 1000000000;
 
 // Below these sizes the quadratic methods are faster than the transforms.
 constexpr size_t kLeafWords = 48;
-constexpr size_t kSchoolbookLimbs = 40;
+constexpr size_t kSchoolbookLimbs = 64;
 
 void trim(std::vector<uint32_t>& v) {
   while (!v.empty() && v.back() == 0) v.pop_back();
@@ -63,19 +63,43 @@ Limbs schoolbookMultiply(const Limbs& a, const Limbs& b) {
 
 using Complex = std::complex<double>;
 
-// In-place iterative transform; the roots are computed in long double per call
-// so that no table is shared between threads.
-void transform(std::vector<Complex>& a) {
-  const size_t n = a.size();
-  std::vector<Complex> roots(n < 2 ? 2 : n, Complex(1, 0));
-  std::vector<std::complex<long double>> precise(roots.size(), 1);
-  for (size_t k = 2; k < n; k *= 2) {
-    const std::complex<long double> step = std::polar(1.0L, std::acos(-1.0L) / static_cast<long double>(k));
-    for (size_t i = k; i < 2 * k; ++i) {
-      precise[i] = (i & 1) ? precise[i / 2] * step : precise[i / 2];
-      roots[i] = Complex(static_cast<double>(precise[i].real()), static_cast<double>(precise[i].imag()));
+// Plain multiplication: operator* of std::complex goes through a library call
+// that handles infinities, which costs most of the transform's time.
+inline Complex times(const Complex& a, const Complex& b) {
+  return Complex(a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real());
+}
+
+// Roots of unity for transforms of up to a size: entries [k, 2k) serve the
+// stage of half-width k, so one table serves every smaller size too. Computed in
+// long double, so the error does not grow with the size.
+class Roots {
+ public:
+  const std::vector<Complex>& forSize(size_t n) {
+    if (roots_.size() < n) grow(n);
+    return roots_;
+  }
+
+ private:
+  void grow(size_t n) {
+    using Precise = std::complex<long double>;
+    std::vector<Precise> precise(n, Precise(1, 0));
+    roots_.assign(n, Complex(1, 0));
+    for (size_t k = 2; k < n; k *= 2) {
+      const long double angle = std::acos(-1.0L) / static_cast<long double>(k);
+      const long double c = std::cos(angle), s = std::sin(angle);
+      for (size_t i = k; i < 2 * k; ++i) {
+        const Precise& half = precise[i / 2];
+        precise[i] = (i & 1) ? Precise(half.real() * c - half.imag() * s, half.real() * s + half.imag() * c) : half;
+        roots_[i] = Complex(static_cast<double>(precise[i].real()), static_cast<double>(precise[i].imag()));
+      }
     }
   }
+
+  std::vector<Complex> roots_;
+};
+
+void transform(std::vector<Complex>& a, const std::vector<Complex>& roots) {
+  const size_t n = a.size();
   for (size_t i = 1, j = 0; i < n; ++i) {
     size_t bit = n >> 1;
     for (; j & bit; bit >>= 1) j ^= bit;
@@ -85,7 +109,7 @@ void transform(std::vector<Complex>& a) {
   for (size_t k = 1; k < n; k *= 2) {
     for (size_t i = 0; i < n; i += 2 * k) {
       for (size_t j = 0; j < k; ++j) {
-        const Complex z = roots[j + k] * a[i + j + k];
+        const Complex z = times(roots[j + k], a[i + j + k]);
         a[i + j + k] = a[i + j] - z;
         a[i + j] += z;
       }
@@ -95,7 +119,7 @@ void transform(std::vector<Complex>& a) {
 
 // Each limb is cut into three digits of base 1000, small enough that the
 // convolution stays exact in double precision for every size we meet.
-Limbs transformMultiply(const Limbs& a, const Limbs& b) {
+Limbs transformMultiply(const Limbs& a, const Limbs& b, Roots& rootTable) {
   const size_t digitsA = a.size() * 3, digitsB = b.size() * 3;
   size_t n = 1;
   while (n < digitsA + digitsB) n <<= 1;
@@ -111,10 +135,11 @@ Limbs transformMultiply(const Limbs& a, const Limbs& b) {
     f[3 * i + 2].imag(b[i] / 1000000);
   }
   // (a + ib)^2 = a^2 - b^2 + 2iab: half the imaginary part is the product.
-  transform(f);
-  for (Complex& x : f) x *= x;
+  const std::vector<Complex>& roots = rootTable.forSize(n);
+  transform(f, roots);
+  for (Complex& x : f) x = times(x, x);
   std::reverse(f.begin() + 1, f.end());
-  transform(f);
+  transform(f, roots);
   const double scale = 0.5 / static_cast<double>(n);
   std::vector<uint64_t> digits(digitsA + digitsB + 2, 0);
   uint64_t carry = 0;
@@ -133,11 +158,6 @@ Limbs transformMultiply(const Limbs& a, const Limbs& b) {
   return out;
 }
 
-Limbs multiply(const Limbs& a, const Limbs& b) {
-  if (a.empty() || b.empty()) return {};
-  if (a.size() < kSchoolbookLimbs || b.size() < kSchoolbookLimbs) return schoolbookMultiply(a, b);
-  return transformMultiply(a, b);
-}
 
 void addInPlace(Limbs& sum, const Limbs& addend) {
   if (sum.size() < addend.size()) sum.resize(addend.size(), 0);
@@ -165,6 +185,12 @@ class Converter {
   }
 
  private:
+  Limbs multiply(const Limbs& a, const Limbs& b) {
+    if (a.empty() || b.empty()) return {};
+    if (a.size() < kSchoolbookLimbs || b.size() < kSchoolbookLimbs) return schoolbookMultiply(a, b);
+    return transformMultiply(a, b, roots_);
+  }
+
   // 2^(32 * count) in decimal limbs, remembered: the halving meets few sizes.
   const Limbs& powerOfWordBase(size_t count) {
     auto found = powers_.find(count);
@@ -181,6 +207,7 @@ class Converter {
   }
 
   std::map<size_t, Limbs> powers_;
+  Roots roots_;
 };
 
 }  // namespace

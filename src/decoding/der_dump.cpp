@@ -14,6 +14,10 @@ namespace {
 
 bool isPrintable(uint8_t byte) { return byte >= 0x20 && byte <= 0x7F; }
 
+bool isBlank(const Text& text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= u' '; });
+}
+
 // The pending primitives of one walk level.
 class Level {
  public:
@@ -118,7 +122,7 @@ Text DumpDer(ByteView value, bool& isHex) {
     WalkDer(value, walked, isHex, 0);
     DumpLines lines;
     for (DumpLine& line : walked) {
-      if (!Trim(line.text).empty()) lines.push_back(std::move(line));
+      if (!isBlank(line.text)) lines.push_back(std::move(line));
     }
     int least = 0;
     if (!lines.empty()) {
@@ -127,7 +131,8 @@ Text DumpDer(ByteView value, bool& isHex) {
               })->depth;
     }
     Text out;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines.size() == 1) out = std::move(lines[0].text);  // large values are mostly one line
+    for (size_t i = 0; i < lines.size() && lines.size() > 1; ++i) {
       if (i != 0) out += u"\r\n";
       out.append(static_cast<size_t>(lines[i].depth - least) * 4, u' ');
       out += lines[i].text;

@@ -58,8 +58,13 @@ std::string DecodeOID(ByteView content) {
   size_t pos = 0;
   const uint32_t first = ReadBase128(content, pos);
   const uint32_t arc0 = first < 40 ? 0 : first < 80 ? 1 : 2;
-  std::string text = std::to_string(arc0) + "." + std::to_string(first - arc0 * 40);
-  while (pos < content.size()) text += "." + std::to_string(ReadBase128(content, pos));
+  std::string text = std::to_string(arc0);
+  text += '.';
+  text += std::to_string(first - arc0 * 40);
+  while (pos < content.size()) {
+    text += '.';
+    text += std::to_string(ReadBase128(content, pos));
+  }
   return text;
 }
 

@@ -33,7 +33,10 @@ class FlatScan {
       const TagLength element = ReadTagLength(token_.first(end_), pos_);
       const ByteView content = token_.subspan(element.content, element.length);
       if (!over && ((element.tag & kConstructed) != 0 || IsEncapsulated(element.tag, content))) {
-        if (element.tag == kTagSequence) lastSequenceEnd_ = element.end();
+        if (element.tag == kTagSequence) {
+          lastSequenceEnd_ = element.end();
+          seenSequence_ = true;
+        }
         pos_ = element.content;
       } else {
         pos_ = element.end();
@@ -47,7 +50,7 @@ class FlatScan {
 
   // Narrows the scan to the most recent SEQUENCE stepped into.
   void endWithLastSequence() {
-    if (lastSequenceEnd_ && *lastSequenceEnd_ < end_) end_ = *lastSequenceEnd_;
+    if (seenSequence_ && lastSequenceEnd_ < end_) end_ = lastSequenceEnd_;
   }
 
   ByteView content(const TagLength& element) const { return token_.subspan(element.content, element.length); }
@@ -65,7 +68,8 @@ class FlatScan {
   ByteView token_;
   size_t pos_;
   size_t end_;
-  std::optional<size_t> lastSequenceEnd_;
+  size_t lastSequenceEnd_ = 0;
+  bool seenSequence_ = false;
 };
 
 std::optional<int> number(const std::string& text, size_t first, size_t count) {

@@ -123,6 +123,32 @@ TEST(FormatInteger, LargeValuesAreExact) {
   EXPECT_EQ(FormatInteger(negative), u"-" + FormatInteger(plusOne));
 }
 
+TEST(FormatInteger, PowersOfTenHaveEveryDigitRight) {
+  // 10^90000 in binary, built by multiplying by 10^9; then it and 10^90000 - 1
+  // must come back as "1" and 90000 zeros, and 90000 nines.
+  constexpr size_t kDigits = 90000;
+  std::vector<uint32_t> words = {1};  // little-endian
+  for (size_t i = 0; i < kDigits / 9; ++i) {
+    uint64_t carry = 0;
+    for (uint32_t& w : words) {
+      const uint64_t t = uint64_t{w} * 1000000000u + carry;
+      w = static_cast<uint32_t>(t);
+      carry = t >> 32;
+    }
+    if (carry) words.push_back(static_cast<uint32_t>(carry));
+  }
+  Bytes power = {0x00};  // a leading zero keeps it positive
+  for (size_t i = words.size(); i-- > 0;) {
+    for (int shift = 24; shift >= 0; shift -= 8) power.push_back(static_cast<uint8_t>(words[i] >> shift));
+  }
+  EXPECT_EQ(FormatInteger(power), u"1" + Text(kDigits, u'0'));
+  Bytes belowPower = power;
+  for (size_t i = belowPower.size(); i-- > 0;) {
+    if (belowPower[i]-- != 0) break;
+  }
+  EXPECT_EQ(FormatInteger(belowPower), Text(kDigits, u'9'));
+}
+
 TEST(FormatLittleEndianInteger, Table) {
   EXPECT_EQ(FormatLittleEndianInteger({}), u"");
   EXPECT_EQ(FormatLittleEndianInteger(Bytes{0x01, 0x02}), u"513");
