@@ -294,6 +294,8 @@ class VirtualTree {
   std::wstring text(VNode* node, int column, TextType type = TextType::Normal);
   // Statistics for tests and benchmarks.
   size_t measuredCount() const { return measureCalls_; }
+  // The tooltip's text: the cut-off cell under the mouse, if any.
+  const std::wstring& hintText() const { return hintText_; }
 
   // Hands a message to the window procedure (for editors posting keys).
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);

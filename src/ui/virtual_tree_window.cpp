@@ -1,7 +1,9 @@
 // The tree's window: class registration, geometry, scrolling, painting (into a
 // memory DC, so nothing flickers), the header, the mouse and the keyboard.
 
+#include <windows.h>
 #include <windowsx.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -710,31 +712,25 @@ void VirtualTree::updateHint(POINT pt) {
   if (hint == hintText_) return;
   hintText_ = hint;
   if (!hint_) {
-    hint_ = CreateWindowExW(WS_EX_TOPMOST, L"tooltips_class32", nullptr, WS_POPUP | 0x01 /*TTS_ALWAYSTIP*/, 0, 0,
+    static const bool initialised = [] {
+      INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES};
+      return InitCommonControlsEx(&icc);
+    }();
+    (void)initialised;
+    hint_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
                             0, 0, hwnd_, nullptr, thisModule(), nullptr);
     if (!hint_) return;
   }
-  // The tool covers the whole tree; its text changes with the cell under the mouse.
-  struct ToolInfo {
-    UINT cbSize;
-    UINT uFlags;
-    HWND hwnd;
-    UINT_PTR uId;
-    RECT rect;
-    HINSTANCE hinst;
-    LPWSTR lpszText;
-    LPARAM lParam;
-    void* reserved;
-  } info{};
-  info.cbSize = sizeof(info);
-  info.uFlags = 0x0001 | 0x0010;  // TTF_IDISHWND | TTF_SUBCLASS
+  // One tool covers the whole tree; its text is the cut-off cell under the mouse.
+  TTTOOLINFOW info{};
+  info.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the control
+  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   info.hwnd = hwnd_;
   info.uId = reinterpret_cast<UINT_PTR>(hwnd_);
   info.lpszText = hintText_.empty() ? const_cast<LPWSTR>(L"") : hintText_.data();
-  constexpr UINT kAddTool = WM_USER + 50, kDelTool = WM_USER + 51, kActivate = WM_USER + 1;
-  SendMessageW(hint_, kDelTool, 0, reinterpret_cast<LPARAM>(&info));
-  if (!hintText_.empty()) SendMessageW(hint_, kAddTool, 0, reinterpret_cast<LPARAM>(&info));
-  SendMessageW(hint_, kActivate, !hintText_.empty(), 0);
+  SendMessageW(hint_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+  if (!hintText_.empty()) SendMessageW(hint_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageW(hint_, TTM_ACTIVATE, !hintText_.empty(), 0);
 }
 
 // ---- Keyboard --------------------------------------------------------------

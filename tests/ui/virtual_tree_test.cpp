@@ -294,6 +294,26 @@ TEST_F(VirtualTreeTest, WrappedRowsGrowWhenTheirColumnNarrowsWithoutMovingTheVie
   EXPECT_EQ(tree.scrollTop(), 500);
 }
 
+TEST_F(VirtualTreeTest, TheHintShowsOnlyCutOffTexts) {
+  tree.options.showHints = true;
+  tree.OnGetText = [this](VNode* node, int, TextType type, std::wstring& text) {
+    if (type == TextType::Normal) text = *tree.getData<std::wstring>(node);
+  };
+  create();
+  tree.addChild(nullptr, std::wstring(L"short"));
+  tree.addChild(nullptr, std::wstring(L"a text far too long for a column only two hundred pixels wide"));
+  VNode* multi = tree.addChild(nullptr, std::wstring(L"wrapped text is never cut off, it wraps into a taller row"));
+  multi->multiline = true;
+  auto hover = [&](VNode* node) {
+    const RECT cell = tree.displayRect(node, 0);
+    SendMessageW(tree.handle(), WM_MOUSEMOVE, 0, testing::point(cell.left + 5, cell.top + 2));
+    return tree.hintText();
+  };
+  EXPECT_EQ(hover(tree.rootAt(1)), L"a text far too long for a column only two hundred pixels wide");
+  EXPECT_EQ(hover(tree.rootAt(0)), L"");
+  EXPECT_EQ(hover(multi), L"");
+}
+
 TEST_F(VirtualTreeTest, PaintsGridLinesAndTheFocusedCell) {
   tree.colors.gridLine = RGB(128, 128, 128);
   tree.colors.focusedSelection = RGB(0x91, 0xC2, 0xEA);
