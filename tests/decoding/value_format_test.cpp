@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 
 #include "decoding/decimal.h"
@@ -269,6 +270,21 @@ TEST_F(FormatOIDTest, DescriptionFileEncodings) {
   const Bytes ansi = {'1', '.', '2', '=', 0xE9};  // the fake code page is Latin-1
   SetOIDDescriptions(ansi);
   EXPECT_EQ(OIDDescription("1.2"), u"\u00E9");
+}
+
+TEST_F(FormatOIDTest, LoadsTheFileOfAFolder) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zentrova-oid-test";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "oid.txt", std::ios::binary);
+    out << "\xEF\xBB\xBF" "1.3.101.112 = curveEd25519\r\n2.5.4.97 = organizationIdentifier\r\n";
+  }
+  LoadOIDDescriptions(folder);
+  EXPECT_EQ(FormatOID("1.3.101.112"), u"curveEd25519 [1.3.101.112]");
+  EXPECT_EQ(OIDDescription("2.5.4.97"), u"organizationIdentifier");
+  LoadOIDDescriptions(folder / "oid.txt");  // or the file itself
+  EXPECT_EQ(OIDDescription("2.5.4.97"), u"organizationIdentifier");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(FormatOIDTest, MissingFileLeavesTheListEmpty) {
