@@ -6,6 +6,7 @@
 #include "decoding/attribute_value.h"
 #include "decoding/der_builder.h"
 #include "decoding/oid_format.h"
+#include "platform/crypt_handles.h"
 #include "platform/windows_platform_services.h"
 
 using namespace asn;
@@ -36,6 +37,15 @@ TEST_F(WindowsPlatform, FormatterTextWinsWithoutHex) {
   EXPECT_FALSE(text.empty());
   EXPECT_EQ(text.find(u"FF"), Text::npos);  // not a dump of the bytes
   EXPECT_NE(text.back(), u'\n');
+}
+
+TEST_F(WindowsPlatform, HandleOwnersCloseWhatTheyHold) {
+  platform::CertStore store(CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr));
+  ASSERT_TRUE(store);
+  platform::CryptProvider provider;
+  EXPECT_TRUE(CryptAcquireContextW(provider.receive(), nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT));
+  EXPECT_TRUE(provider);
+  platform::KernelHandle none(INVALID_HANDLE_VALUE);  // closing it is skipped
 }
 
 #endif  // _WIN32
