@@ -31,8 +31,13 @@ openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out ec256.key
 openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-384 -out ec384.key
 openssl genpkey -algorithm RSA-PSS -pkeyopt rsa_keygen_bits:2048 -out pss.key 2>/dev/null
 openssl genpkey -algorithm ED25519 -out ed25519.key
-openssl dsaparam -out dsa.params 2048 2>/dev/null
-openssl gendsa -out dsa.key dsa.params 2>/dev/null
+# DSA with the group sizes CNG takes: 2048/256 (FIPS 186-3) and 1024/160 (FIPS 186-2).
+openssl genpkey -genparam -algorithm DSA -pkeyopt dsa_paramgen_bits:2048 -pkeyopt dsa_paramgen_q_bits:256 \
+  -out dsa.params 2>/dev/null
+openssl genpkey -paramfile dsa.params -out dsa.key
+openssl genpkey -genparam -algorithm DSA -pkeyopt dsa_paramgen_bits:1024 -pkeyopt dsa_paramgen_q_bits:160 \
+  -out dsa1024.params 2>/dev/null
+openssl genpkey -paramfile dsa1024.params -out dsa1024.key
 
 # ---------------------------------------------------------------------------
 # Certificates: a CA and leaves of every key type, issued with fixed dates
@@ -98,6 +103,7 @@ issue rsa.key "/O=Zentrova Tests/CN=RSA Signer" rsa.pem
 issue ec256.key "/O=Zentrova Tests/CN=EC P-256 Signer" ec256.pem
 issue ec384.key "/O=Zentrova Tests/CN=EC P-384 Signer" ec384.pem
 issue dsa.key "/O=Zentrova Tests/CN=DSA Signer" dsa.pem
+issue dsa1024.key "/O=Zentrova Tests/CN=DSA 1024 Signer" dsa1024.pem
 issue pss.key "/O=Zentrova Tests/CN=RSA-PSS Signer" pss.pem leaf_ext -sigopt rsa_padding_mode:pss -sigopt rsa_pss_saltlen:32
 issue ed25519.key "/O=Zentrova Tests/CN=Ed25519 Holder" ed25519.pem
 issue rsa.key "/CN=Version One" v1.pem none
@@ -107,6 +113,7 @@ der_of_pem rsa.pem "$OUT/cert_rsa2048.der"
 der_of_pem ec256.pem "$OUT/cert_ec_p256.der"
 der_of_pem ec384.pem "$OUT/cert_ec_p384.der"
 der_of_pem dsa.pem "$OUT/cert_dsa2048.der"
+der_of_pem dsa1024.pem "$OUT/cert_dsa1024.der"
 der_of_pem pss.pem "$OUT/cert_rsa_pss_signed_pss.der"
 der_of_pem ed25519.pem "$OUT/cert_ed25519.der"
 der_of_pem v1.pem "$OUT/cert_v1_no_extensions.der"
@@ -181,6 +188,7 @@ sign signed_two_signers_rsa_ec.p7s -nodetach -signer rsa.pem -inkey rsa.key -sig
 sign signed_two_signers_rsa_ec_detached.p7s -signer rsa.pem -inkey rsa.key -signer ec256.pem -inkey ec256.key
 sign signed_ec_p384_sha384.p7s -nodetach -signer ec384.pem -inkey ec384.key -md sha384
 sign signed_dsa.p7s -nodetach -signer dsa.pem -inkey dsa.key
+sign signed_dsa1024_sha1.p7s -nodetach -signer dsa1024.pem -inkey dsa1024.key -md sha1
 sign signed_rsa_pss.p7s -nodetach -signer rsa.pem -inkey rsa.key -keyopt rsa_padding_mode:pss
 sign signed_subject_key_identifier.p7s -nodetach -keyid -signer ec256.pem -inkey ec256.key
 sign signed_ber_indefinite.p7s -nodetach -stream -signer rsa.pem -inkey rsa.key
@@ -201,6 +209,7 @@ python3 "$HERE/fixture_der.py" store "$OUT/store_friendly_names.sst" \
   "$OUT/cert_rsa2048.der=Leaf with a name" "$OUT/ca_rsa2048.der=" "$OUT/cert_ec_p256.der=EC ключ" \
   "crl:$OUT/crl_two_entries_reason.der"
 python3 "$HERE/fixture_der.py" pe tiny.exe
+rm -f "$OUT/pe_signed.exe"
 osslsigncode sign -certs rsa.pem -key rsa.key -h sha256 -n "Zentrova test" -in tiny.exe -out "$OUT/pe_signed.exe" >/dev/null
 
 # ---------------------------------------------------------------------------

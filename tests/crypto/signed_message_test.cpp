@@ -5,6 +5,8 @@
 #include <string>
 
 #include "crypto/ctl.h"
+#include "crypto/dsa_verify.h"
+#include "crypto/keys.h"
 #include "crypto/pe_signature.h"
 #include "crypto/signed_message.h"
 #include "crypto/verify.h"
@@ -68,6 +70,9 @@ TEST(SignedMessage, VerificationPerSigner) {
       {"signed_two_signers_rsa_ec_detached.p7s", 1, Content::ChangedDetached, false},
       {"signed_ec_p384_sha384.p7s", 0, Content::Attached, true},
       {"signed_dsa.p7s", 0, Content::Attached, true},
+      {"signed_dsa.p7s", 0, Content::ChangedAttached, false},
+      {"signed_dsa1024_sha1.p7s", 0, Content::Attached, true},
+      {"signed_dsa1024_sha1.p7s", 0, Content::ChangedAttached, false},
       {"signed_rsa_pss.p7s", 0, Content::Attached, true},
       {"signed_rsa_pss.p7s", 0, Content::ChangedAttached, false},
       {"signed_subject_key_identifier.p7s", 0, Content::Attached, true},
@@ -160,6 +165,48 @@ TEST(Ctl, BothLayoutsGiveTheSameList) {
 
 TEST(Ctl, PlainSignedMessageIsNotATrustList) {
   EXPECT_THROW(crypto::parseCtl(fixture("signed_rsa_attached.p7s")), asn::DerError);
+}
+
+}  // namespace
+
+namespace {
+
+// The build's primitives with DSA checked by the portable code instead.
+class PortableDsa final : public crypto::Primitives {
+ public:
+  asn::Bytes digest(crypto::Digest d, asn::ByteView data) const override { return base().digest(d, data); }
+  asn::Bytes hmac(crypto::Digest d, asn::ByteView k, asn::ByteView data) const override { return base().hmac(d, k, data); }
+  asn::Bytes pbkdf2(crypto::Digest d, asn::ByteView p, asn::ByteView s, uint32_t i, size_t n) const override {
+    return base().pbkdf2(d, p, s, i, n);
+  }
+  asn::Bytes decryptCbc(crypto::Cipher c, asn::ByteView k, asn::ByteView iv, asn::ByteView data) const override {
+    return base().decryptCbc(c, k, iv, data);
+  }
+  bool verifyRsaPkcs1(asn::ByteView, crypto::Digest, asn::ByteView, asn::ByteView) const override { return false; }
+  bool verifyRsaPss(asn::ByteView, crypto::Digest, crypto::Digest, uint32_t, asn::ByteView, asn::ByteView) const override {
+    return false;
+  }
+  bool verifyEcdsa(asn::ByteView, asn::ByteView, asn::ByteView) const override { return false; }
+  bool verifyDsa(asn::ByteView spki, asn::ByteView hash, asn::ByteView signature) const override {
+    return crypto::verifyDsaPortable(crypto::dsaPublicKey(crypto::parseSubjectPublicKeyInfo(spki)), hash, signature);
+  }
+
+ private:
+  static const crypto::Primitives& base() { return crypto::defaultPrimitives(); }
+};
+
+TEST(SignedMessage, PortableDsaAgreesWithTheProvider) {
+  const PortableDsa portable;
+  for (const char* file : {"signed_dsa.p7s", "signed_dsa1024_sha1.p7s"}) {
+    SCOPED_TRACE(file);
+    const asn::Bytes der = fixture(file);
+    EXPECT_TRUE(crypto::verifySigner(crypto::parseSignedMessage(der), 0, std::nullopt, portable));
+    EXPECT_FALSE(crypto::verifySigner(crypto::parseSignedMessage(withChangedContent(der)), 0, std::nullopt, portable));
+    // A signature value with one bit changed.
+    crypto::SignedMessage message = crypto::parseSignedMessage(der);
+    message.signers[0].signature[message.signers[0].signature.size() - 1] ^= 1;
+    EXPECT_FALSE(crypto::verifySigner(message, 0, std::nullopt, portable));
+  }
 }
 
 }  // namespace

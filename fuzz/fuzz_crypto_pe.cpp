@@ -1,0 +1,18 @@
+// The PE security directory walk and the signed message it yields.
+#include <cstddef>
+#include <cstdint>
+
+#include "crypto/pe_signature.h"
+#include "crypto/signed_message.h"
+#include "crypto/verify.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto signature = crypto::embeddedSignature(asn::ByteView(data, size));
+  if (!signature) return 0;
+  try {
+    const crypto::SignedMessage message = crypto::parseSignedMessage(*signature);
+    for (size_t i = 0; i < message.signers.size(); ++i) (void)crypto::verifySigner(message, i);
+  } catch (const asn::DerError&) {
+  }
+  return 0;
+}

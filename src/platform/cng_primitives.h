@@ -1,0 +1,19 @@
+#pragma once
+// The cryptographic primitives through CNG (bcrypt). crypto::defaultPrimitives()
+// of the Windows build returns one shared instance.
+//
+// Algorithm providers are opened once per process and kept: opening one costs
+// far more than a hash, and the PKCS #12 key derivation hashes thousands of
+// times. CNG lacks RC2 and the PKCS #12 KDF everywhere and ECDSA P-521 under
+// Wine; the portable layer brings its own RC2 and KDF, and a P-521 signature
+// simply does not verify where the provider is missing.
+
+#include <memory>
+
+#include "crypto/primitives.h"
+
+namespace platform {
+
+std::unique_ptr<crypto::Primitives> makeCngPrimitives();
+
+}  // namespace platform
