@@ -428,9 +428,7 @@ void VirtualTree::reinitHeights() {
 
 void VirtualTree::reinitHeight(VNode* node) {
   if (!node) return;
-  node->measured = false;
   invalidateNode(node);
-  invalidate();
 }
 
 int64_t VirtualTree::totalHeight() {
@@ -476,13 +474,13 @@ void VirtualTree::setSelected(VNode* node, bool selected) {
     selection_.push_back(node);
   else
     selection_.erase(std::remove(selection_.begin(), selection_.end(), node), selection_.end());
-  invalidateNode(node);
+  invalidate();
 }
 
 void VirtualTree::clearSelection() {
   for (VNode* node : selection_) {
     node->selected = false;
-    invalidateNode(node);
+    invalidate();
   }
   selection_.clear();
 }
@@ -491,13 +489,10 @@ void VirtualTree::setFocus(VNode* node, int column) {
   if (column < 0 || column >= static_cast<int>(columns.size())) column = focusedColumn_;
   if (node == focused_ && column == focusedColumn_) return;
   if (editLink_ && (node != editNode_ || column != editColumn_)) endEditNode();
-  if (focused_) invalidateNode(focused_);
+  invalidate();
   focused_ = node;
   focusedColumn_ = column;
-  if (node) {
-    initNode(node);
-    invalidateNode(node);
-  }
+  if (node) initNode(node);
   if (OnFocusChanged) OnFocusChanged(node, column);
 }
 

@@ -282,6 +282,7 @@ class VirtualTree {
 
   // Painting.
   void invalidate();
+  // Repaints a row and measures it again first.
   void invalidateNode(VNode* node);
   // Paints the whole client area into dc (the window does this into a memory DC).
   void paintTo(HDC dc);

@@ -142,7 +142,10 @@ void VirtualTree::invalidate() {
 }
 
 void VirtualTree::invalidateNode(VNode* node) {
-  (void)node;  // rows move as heights change: repaint the lot, it is one BitBlt
+  // Its texts may have changed (a status arriving from a worker): it is
+  // measured again when painted. Rows below may move, so the lot is repainted;
+  // it is one BitBlt.
+  if (node) node->measured = false;
   invalidate();
 }
 

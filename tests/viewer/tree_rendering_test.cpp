@@ -198,5 +198,20 @@ TEST_F(FieldTreeTest, WrappedRowsGrowWhenTheValueColumnNarrowsAndTheViewStays) {
   EXPECT_LT(singleBefore, before);
 }
 
+TEST_F(FieldTreeTest, AStatusReplacedAfterPaintingGetsTheHeightItNeeds) {
+  RowList rows;
+  rows.AddNode(L"Status", L"validating...", L"", ntTrusted, 0xD0FFFF, nullptr, false);
+  addRowsToTree(tree, rows);
+  paint();
+  ui::VNode* status = tree.rootAt(0);
+  const int before = tree.nodeHeight(status);
+  std::wstring verdict;
+  for (int i = 0; i < 12; ++i) verdict += L"The revocation status of the certificate is unknown. ";
+  tree.getData<TNodeRec>(status)->Val = verdict;
+  tree.invalidateNode(status);  // what the window does when a worker reports
+  paint();
+  EXPECT_GT(tree.nodeHeight(status), 2 * before);
+}
+
 }  // namespace
 }  // namespace zentrova
