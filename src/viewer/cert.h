@@ -1,14 +1,60 @@
 #pragma once
-// The TCert document. Its constructor builds every display string at once.
+// One X.509 certificate as the viewer shows it: every field formatted once,
+// when the document is built.
+
+#include <windows.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "crypto/certificate.h"
+#include "decoding/time_format.h"
+#include "viewer/check_prc.h"
+#include "viewer/document_records.h"
 
 namespace zentrova {
 
 class TCert {
  public:
-  virtual ~TCert() = default;
-  uint32_t ContentType = 0;
+  // displayName: the friendly name a store or bundle gave the certificate.
+  explicit TCert(const crypto::Certificate& certificate, const std::wstring& displayName = {});
+  ~TCert();
+  TCert(const TCert&) = delete;
+  TCert& operator=(const TCert&) = delete;
+
+  uint32_t ContentType = 1;
+  std::wstring Version;
+  std::wstring SerialNumber;
+  std::wstring SignAlgOID;
+  std::wstring SignAlgStr;
+  std::wstring SignAlgParam;
+  std::vector<std::wstring> Issuer;
+  std::wstring IssuerStr;
+  std::wstring IssuerShort;
+  std::wstring IssuerID;
+  std::vector<std::wstring> Subject;
+  std::wstring SubjectStr;
+  std::wstring SubjectShort;
+  std::wstring SubjectID;
+  asn::DateTime Date1 = 0;
+  asn::DateTime Date2 = 0;
+  TKey PublicKey;
+  std::wstring DisplayName;
+  std::wstring SHA1HASH;
+  std::wstring MD5HASH;
+  std::wstring TrustStatus;
+  std::vector<TExtProp> Exts;
+  std::vector<uint8_t> Data;
+  bool Signing = false;
+  std::shared_ptr<ValidationHandOver> CheckPrc;
+  bool SelfSigned = false;
+
+  // Starts the chain validation that reports to the window caller.
+  void SetTrustStatus(HWND Caller);
+  // Takes a finished worker's text into TrustStatus; true when it changed.
+  bool TakeValidationResult();
 };
 
 }  // namespace zentrova

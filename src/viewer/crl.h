@@ -1,14 +1,17 @@
 #pragma once
-// The TCRL document. Its constructor builds every display string at once.
+// A certificate revocation list as the viewer shows it.
 
 #include <cstdint>
+
+#include "crypto/crl.h"
 
 namespace zentrova {
 
 class TCRL {
  public:
+  explicit TCRL(const crypto::Crl& crl);
   virtual ~TCRL() = default;
-  uint32_t ContentType = 0;
+  uint32_t ContentType = 3;
 };
 
 }  // namespace zentrova

@@ -1,14 +1,17 @@
 #pragma once
-// The TCTL document. Its constructor builds every display string at once.
+// A certificate trust list (catalog files included) as the viewer shows it.
 
 #include <cstdint>
+
+#include "crypto/ctl.h"
 
 namespace zentrova {
 
 class TCTL {
  public:
+  explicit TCTL(const crypto::Ctl& ctl);
   virtual ~TCTL() = default;
-  uint32_t ContentType = 0;
+  uint32_t ContentType = 2;
 };
 
 }  // namespace zentrova

@@ -25,6 +25,7 @@ HWND ListLoadImpl(HWND parent, const wchar_t* fileName) {
   TMainForm* form = nullptr;
   try {
     if (!fileName) return nullptr;
+    EnsureModuleServices();
     auto created = std::make_unique<TMainForm>(parent, fileName);
     form = created.get();
     moduleState().Owned.push_back(std::move(created));

@@ -5,8 +5,13 @@
 #include <algorithm>
 
 #include "decoding/oid_format.h"
+#include "ui/input_dialog.h"
 #include "viewer/loader.h"
+#include "viewer/cert_rows.h"
+#include "viewer/clock.h"
 #include "viewer/module_state.h"
+#include "viewer/tab_captions.h"
+#include "viewer/tab_rows.h"
 #include "viewer/value_editor.h"
 
 namespace zentrova {
@@ -32,10 +37,15 @@ bool isForwardedKey(WPARAM key) {
 
 void TMainForm::SetLoaderForTesting(Loader loader) { loaderSlot() = loader ? loader : &LoadDocuments; }
 
-TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName) : FileName(AFileName), lister_(ListerHandle) {
+TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName)
+    : TDocuments(AFileName), lister_(ListerHandle) {
   LoadSettings();
+  // The password is typed into a masked field.
+  const PasswordPrompt prompt = [ListerHandle](const std::wstring& lastTried) {
+    return ui::InputQuery(ListerHandle, L"Password", L"Enter password:", lastTried, true);
+  };
   try {
-    loaderSlot()(*this);
+    loaderSlot()(*this, prompt);
   } catch (...) {
     ClearLists();
     throw;
@@ -142,20 +152,11 @@ void TMainForm::FormShow() {
   SetFocus(CertVT.handle());
 }
 
-TabCounts TMainForm::Counts() const {
-  auto size = [](const auto& list) { return static_cast<int32_t>(list.size()); };
-  return {Sign != nullptr, size(CTLList), size(CertList), size(CRLList), size(CSRList), size(PKList), size(PubKeyList)};
-}
+TabCounts TMainForm::Counts() const { return CountTabs(*this); }
 
-std::wstring TMainForm::TabCaption(int32_t TabIndex) const {
-  // Certificates, CRLs and requests are captioned from their names
-  // (certTabCaption, crlTabCaption, SubjectShort) by their documents.
-  return captionForKind(GetDocTypeByTab(Counts(), TabIndex));
-}
+std::wstring TMainForm::TabCaption(int32_t TabIndex) const { return DocumentTabCaption(*this, TabIndex); }
 
-TColor TMainForm::TabColor(int32_t TabIndex) const {
-  return tabFontColor(GetDocTypeByTab(Counts(), TabIndex), false, false);
-}
+TColor TMainForm::TabColor(int32_t TabIndex) const { return DocumentTabColor(*this, TabIndex); }
 
 void TMainForm::ShowCertList() {
   TabControl.clear();
@@ -170,10 +171,58 @@ void TMainForm::ChooseTab(int32_t TabIndex) {
 }
 
 void TMainForm::TabControlChange() {
-  // Every tab change rebuilds the tree; the fills of each kind of document
-  // hand their rows to ShowRows.
-  CertVT.clear();
-  flTreePainted = false;
+  // Every tab change rebuilds the tree from the selected document.
+  const TabCounts counts = Counts();
+  const int32_t tab = TabControl.selected();
+  if (tab < 0 || tab >= tabCount(counts)) {
+    CertVT.clear();
+    flTreePainted = false;
+    return;
+  }
+  switch (GetDocTypeByTab(counts, tab)) {
+    case dtCert:
+      FillTreeForCert(*CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, tab))));
+      break;
+    default: {
+      RowList rows;
+      BuildTabRows(rows, *this, tab, NowLocal());
+      ShowRows(rows);
+      break;
+    }
+  }
+}
+
+void TMainForm::FillTreeForCert(TCert& Cert) {
+  Cert.TakeValidationResult();
+  if (Cert.TrustStatus.empty()) Cert.SetTrustStatus(handle());
+  RowList rows;
+  BuildCertRows(rows, Cert, *this, NowLocal());
+  ShowRows(rows);
+}
+
+TCert* TMainForm::ShownCertificate() const {
+  const TabCounts counts = Counts();
+  const int32_t tab = TabControl.handle() ? TabControl.selected() : -1;
+  if (tab < 0 || tab >= tabCount(counts) || GetDocTypeByTab(counts, tab) != dtCert) return nullptr;
+  const int32_t index = GetCertIdxByTab(counts, tab);
+  return index >= 0 && static_cast<size_t>(index) < CertList.size() ? CertList[static_cast<size_t>(index)].get()
+                                                                      : nullptr;
+}
+
+void TMainForm::WMCertValidated(WPARAM certificate) {
+  // Results are taken into every certificate whose worker is done; the message's
+  // pointer is only compared, never followed.
+  for (const auto& cert : CertList) cert->TakeValidationResult();
+  TCert* shown = ShownCertificate();
+  if (!shown || reinterpret_cast<WPARAM>(shown) != certificate) return;
+  for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) {
+    TNodeRec* rec = CertVT.getData<TNodeRec>(node);
+    if (rec && rec->NodeType == ntTrusted) {
+      rec->Val = shown->TrustStatus;
+      CertVT.invalidateNode(node);
+      return;
+    }
+  }
 }
 
 void TMainForm::ShowRows(const RowList& rows) {
@@ -199,22 +248,6 @@ void TMainForm::FormDestroy() {
   }
   CertVT.clear();
   ClearLists();
-}
-
-void TMainForm::ClearLists() {
-  std::unique_ptr<TSign> former = std::move(Sign);
-  former.reset();
-  // Elements go in list order, lists in this order.
-  auto clear = [](auto& list) {
-    for (auto& document : list) document.reset();
-    list.clear();
-  };
-  clear(CRLList);
-  clear(CTLList);
-  clear(CertList);
-  clear(CSRList);
-  clear(PKList);
-  clear(PubKeyList);
 }
 
 void TMainForm::FormKeyDown(WPARAM Key) {
@@ -285,6 +318,9 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       FormDestroy();
+      return 0;
+    case WM_CERT_VALIDATED:
+      WMCertValidated(wParam);
       return 0;
     case WM_SIZE:
       LayoutControls();

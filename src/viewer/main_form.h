@@ -17,7 +17,8 @@
 #include "ui/tab_strip.h"
 #include "ui/virtual_tree.h"
 #include "ui/window.h"
-#include "viewer/documents.h"
+#include "viewer/document_lists.h"
+#include "viewer/loader.h"
 #include "viewer/row_model.h"
 #include "viewer/settings.h"
 #include "viewer/tabs.h"
@@ -35,7 +36,7 @@ class SilentAbort : public std::exception {
   const char* what() const noexcept override { return ""; }
 };
 
-class TMainForm : public ui::Window {
+class TMainForm : public ui::Window, public TDocuments {
  public:
   // Loads the file, then creates the window as a child of the Lister window and
   // registers it. Throws when the file yields no document (no window then).
@@ -43,7 +44,7 @@ class TMainForm : public ui::Window {
   ~TMainForm() override;
 
   // Fills the document lists; the real loader unless a test put another in.
-  using Loader = void (*)(TMainForm& form);
+  using Loader = void (*)(TDocuments& documents, const PasswordPrompt& prompt);
   static void SetLoaderForTesting(Loader loader);
 
   // --- controls ---
@@ -54,16 +55,7 @@ class TMainForm : public ui::Window {
       mnSavePublicKeyPEM, mnSavePublicKeyDER, mnOpenLMSC, mnShowEntries, mnSignedFile;
   ui::FileDialog SaveDialog, SaveKeyDialog, SignedFileDialog;
 
-  // --- documents ---
-  std::wstring FileName;
-  uint32_t FormatType = 0;
-  std::unique_ptr<TSign> Sign;
-  std::vector<std::unique_ptr<TCert>> CertList;
-  std::vector<std::unique_ptr<TCRL>> CRLList;
-  std::vector<std::unique_ptr<TCSR>> CSRList;
-  std::vector<std::unique_ptr<TPK>> PKList;
-  std::vector<std::unique_ptr<TPubKey>> PubKeyList;
-  std::vector<std::unique_ptr<TCTL>> CTLList;
+  // --- documents: TDocuments ---
   bool flTreePainted = false;
   bool CanCloseOnEsc = true;
   std::unique_ptr<std::vector<std::wstring>> FilesToDelete;
@@ -77,7 +69,6 @@ class TMainForm : public ui::Window {
   void FormKeyDown(WPARAM Key);
   // True when the turn was used to scroll the tab row.
   bool FormMouseWheel(int WheelDelta);
-  void ClearLists();
   void LoadSettings();
   void SaveSettings();
   void UpdateFonts();
@@ -95,6 +86,10 @@ class TMainForm : public ui::Window {
   TColor TabColor(int32_t TabIndex) const;
   // Replaces the tree's rows with those of a fill.
   void ShowRows(const RowList& rows);
+  void FillTreeForCert(TCert& Cert);
+  // The certificate on display, or none.
+  TCert* ShownCertificate() const;
+  void WMCertValidated(WPARAM certificate);
 
   // Asks the host's message loop to destroy the window later.
   void Release();

@@ -1,6 +1,10 @@
 #include "viewer/module_state.h"
 
 #include <algorithm>
+#include <mutex>
+
+#include "decoding/oid_descriptions.h"
+#include "platform/windows_platform_services.h"
 
 #include "viewer/main_form.h"
 
@@ -25,6 +29,14 @@ std::filesystem::path moduleFileName() {
     }
     buffer.resize(buffer.size() * 2);
   }
+}
+
+void EnsureModuleServices() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    platform::InstallWindowsPlatformServices();
+    asn::LoadOIDDescriptions(moduleFileName().parent_path());
+  });
 }
 
 void initializeModule() {

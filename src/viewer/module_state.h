@@ -33,6 +33,11 @@ ModuleState& moduleState();
 // The module's own file and folder.
 std::filesystem::path moduleFileName();
 
+// The platform services and the OID description file, set up once, on the
+// first export that needs them (not at load: reading files and calling into
+// other libraries under the loader lock is not safe).
+void EnsureModuleServices();
+
 // Called at load (before any export) and at unload.
 void initializeModule();
 void finalizeModule();

@@ -1,14 +1,17 @@
 #pragma once
-// The TPubKey document. Its constructor builds every display string at once.
+// A public key file as the viewer shows it.
 
 #include <cstdint>
+
+#include "crypto/keys.h"
 
 namespace zentrova {
 
 class TPubKey {
  public:
+  explicit TPubKey(const crypto::SubjectPublicKeyInfo& key);
   virtual ~TPubKey() = default;
-  uint32_t ContentType = 0;
+  uint32_t ContentType = 103;
 };
 
 }  // namespace zentrova

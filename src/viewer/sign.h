@@ -1,5 +1,5 @@
 #pragma once
-// The TSign document. Its constructor builds every display string at once.
+// The signed message of a file as the viewer shows it.
 
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "support/temp_folder.h"
 #include "viewer/lister_api.h"
@@ -53,11 +54,16 @@ class ListerWindow {
   std::vector<WPARAM> keys_;
 };
 
+std::vector<uint8_t> testCertificate() {
+  std::ifstream in(std::string(ZENTROVA_FIXTURES) + "/cert_rsa2048.der", std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // Loads one certificate document whatever the file holds, or nothing for a
 // file whose name says so.
-void fakeLoader(TMainForm& form) {
+void fakeLoader(TDocuments& form, const PasswordPrompt&) {
   if (form.FileName.find(L"empty") != std::wstring::npos) throw SilentAbort();
-  form.CertList.push_back(std::make_unique<TCert>());
+  form.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(testCertificate())));
 }
 
 class MainFormTest : public ::testing::Test {
@@ -150,7 +156,9 @@ TEST_F(MainFormTest, ForwardsHostKeysToTheLister) {
     form->FormKeyDown(key);
     const auto keys = lister.takeKeys();
     EXPECT_EQ(keys.size(), forwarded ? 1u : 0u) << key;
-    if (forwarded && !keys.empty()) EXPECT_EQ(keys[0], key);
+    if (forwarded && !keys.empty()) {
+      EXPECT_EQ(keys[0], key);
+    }
   }
   // Modifiers do not matter: the host sees the key whatever is held.
   BYTE state[256];

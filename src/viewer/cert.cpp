@@ -1,0 +1,102 @@
+#include "viewer/cert.h"
+
+#include "crypto/key_length.h"
+#include "crypto/thumbprint.h"
+#include "decoding/attribute_value.h"
+#include "decoding/hex_format.h"
+#include "decoding/names.h"
+#include "decoding/oid_format.h"
+#include "viewer/text.h"
+#include "viewer/trust_status.h"
+
+namespace zentrova {
+
+namespace {
+
+std::vector<std::wstring> toWideList(const std::vector<asn::Text>& list) {
+  std::vector<std::wstring> out;
+  out.reserve(list.size());
+  for (const asn::Text& line : list) out.push_back(toWide(line));
+  return out;
+}
+
+asn::DateTime localDate(const asn::CivilTime& utc) {
+  const auto local = asn::UtcToLocal(utc);
+  return local ? asn::ToDateTime(*local).value_or(0) : 0;
+}
+
+}  // namespace
+
+TCert::TCert(const crypto::Certificate& c, const std::wstring& displayName) {
+  Data.assign(c.der.begin(), c.der.end());
+  ContentType = 1;
+
+  if (c.version && *c.version <= 2) Version = L"V" + std::to_wstring(*c.version + 1);
+  SerialNumber = toWide(asn::FormatHex(c.serialNumber));
+  SignAlgOID = std::wstring(c.signatureAlgorithm.oid.begin(), c.signatureAlgorithm.oid.end());
+  SignAlgStr = toWide(asn::FormatOID(c.signatureAlgorithm.oid));
+  SignAlgParam = toWide(asn::FormatHex(c.signatureAlgorithm.parameters));
+
+  const asn::NameForms issuer = asn::BuildNameForms(c.issuer, false);
+  Issuer = toWideList(issuer.list);
+  IssuerShort = toWide(issuer.shortName);
+  IssuerStr = toWide(issuer.full);
+  if (c.issuerUniqueId) IssuerID = toWide(asn::FormatHex(*c.issuerUniqueId));
+
+  const asn::NameForms subject = asn::BuildNameForms(c.subject, true);
+  Subject = toWideList(subject.list);
+  SubjectShort = toWide(subject.shortName);
+  SubjectStr = toWide(subject.full);
+  if (c.subjectUniqueId) SubjectID = toWide(asn::FormatHex(*c.subjectUniqueId));
+
+  SelfSigned = IssuerID == SubjectID && IssuerStr == SubjectStr;
+
+  Date1 = localDate(c.notBefore);
+  Date2 = localDate(c.notAfter);
+
+  const crypto::SubjectPublicKeyInfo& key = c.publicKey;
+  PublicKey.AlgOID = std::wstring(key.algorithm.oid.begin(), key.algorithm.oid.end());
+  PublicKey.AlgStr = toWide(asn::FormatOID(key.algorithm.oid));
+  PublicKey.Param = toWide(asn::FormatHex(key.algorithm.parameters));
+  PublicKey.Key = toWide(asn::FormatHex(key.key));
+  PublicKey.Len = static_cast<uint32_t>(key.bitLength());
+  PublicKey.Len0 = crypto::publicKeyLength(key);
+
+  Exts.reserve(c.extensions.size());
+  for (const crypto::Extension& extension : c.extensions) {
+    TExtProp prop;
+    prop.PropOID = std::wstring(extension.oid.begin(), extension.oid.end());
+    prop.PropStr = toWide(asn::FormatOID(extension.oid));
+    bool isHex = false;
+    prop.PropVal = toWide(asn::FormatAttributeValue(extension.oid, extension.value, isHex));
+    prop.IsHEX = isHex;
+    prop.Critical = extension.critical;
+    Exts.push_back(std::move(prop));
+  }
+
+  try {
+    SHA1HASH = toWide(asn::FormatHex(crypto::sha1Thumbprint(c.der)));
+    MD5HASH = toWide(asn::FormatHex(crypto::md5Thumbprint(c.der)));
+  } catch (...) {
+    // A digest the platform cannot compute leaves its row empty.
+  }
+  DisplayName = displayName;
+}
+
+TCert::~TCert() {
+  if (CheckPrc) CheckPrc->Terminated.store(true);
+}
+
+void TCert::SetTrustStatus(HWND Caller) {
+  TrustStatus = kValidating;
+  CheckPrc = TCheckPrc::Start(Data, Caller, this);
+}
+
+bool TCert::TakeValidationResult() {
+  if (!CheckPrc || !CheckPrc->Finished.load(std::memory_order_acquire)) return false;
+  TrustStatus = CheckPrc->Status;
+  CheckPrc.reset();
+  return true;
+}
+
+}  // namespace zentrova

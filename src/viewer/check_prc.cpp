@@ -1,0 +1,27 @@
+#include "viewer/check_prc.h"
+
+#include "platform/chain_engine.h"
+#include "platform/module_reference.h"
+#include "viewer/main_form.h"
+#include "viewer/trust_status.h"
+
+namespace zentrova {
+
+std::wstring TCheckPrc::Execute(const std::vector<uint8_t>& der) {
+  return TrustStatusText(platform::ChainErrorStatus(der));
+}
+
+std::shared_ptr<ValidationHandOver> TCheckPrc::Start(std::vector<uint8_t> der, HWND caller, const void* certIdentity) {
+  auto handOver = std::make_shared<ValidationHandOver>();
+  platform::StartModuleThread([handOver, der = std::move(der), caller, certIdentity] {
+    std::wstring status = Execute(der);
+    // The stop flag is read once, after the engine returns.
+    if (handOver->Terminated.load()) return;
+    handOver->Status = std::move(status);
+    handOver->Finished.store(true, std::memory_order_release);
+    PostMessageW(caller, WM_CERT_VALIDATED, reinterpret_cast<WPARAM>(certIdentity), 0);
+  });
+  return handOver;
+}
+
+}  // namespace zentrova

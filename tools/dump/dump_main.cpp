@@ -1,0 +1,103 @@
+// The dump command: loads each file with the plug-in's own loader and prints
+// every tab's rows from the same row builders as the tree.
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dump_format.h"
+#include "viewer/cert.h"
+#include "viewer/clock.h"
+#include "viewer/loader.h"
+#include "viewer/main_form.h"
+#include "viewer/module_state.h"
+#include "viewer/tab_rows.h"
+#include "viewer/trust_status.h"
+
+namespace {
+
+using namespace zentrova;
+
+int usage() {
+  std::fputs("usage: zdump [--json] [--wait] [--password P] FILE...\n", stderr);
+  return 2;
+}
+
+void write(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+// Validates every certificate and waits for the engine's answers.
+void validateAll(TDocuments& documents) {
+  for (const auto& cert : documents.CertList) cert->SetTrustStatus(nullptr);
+  for (const auto& cert : documents.CertList)
+    while (!cert->TakeValidationResult()) Sleep(10);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);
+  bool json = false, wait = false;
+  std::optional<std::wstring> password;
+  std::vector<std::wstring> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring arg = argv[i];
+    if (arg == L"--json") json = true;
+    else if (arg == L"--wait") wait = true;
+    else if (arg == L"--password" && i + 1 < argc) password = argv[++i];
+    else if (arg.rfind(L"--", 0) == 0) return usage();
+    else files.push_back(arg);
+  }
+  if (files.empty()) return usage();
+
+  initializeModule();
+  EnsureModuleServices();
+  int status = 0;
+  for (const std::wstring& file : files) {
+    dump::FileDump result;
+    result.file = file;
+    TDocuments documents(file);
+    // The option answers the first prompt; a wrong password then fails the
+    // load as a cancelled prompt does.
+    bool asked = false;
+    const PasswordPrompt prompt = [&](const std::wstring&) -> std::optional<std::wstring> {
+      if (asked || !password) return std::nullopt;
+      asked = true;
+      return password;
+    };
+    try {
+      LoadDocuments(documents, prompt);
+      result.opened = true;
+    } catch (const SilentAbort&) {
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zdump: %s: %s\n", dump::utf8(file).c_str(), e.what());
+      status = 1;
+    }
+    if (result.opened) {
+      result.formatType = documents.FormatType;
+      if (wait) {
+        validateAll(documents);
+      } else {
+        // As in the first fill of a tab never shown.
+        for (const auto& cert : documents.CertList)
+          if (cert->TrustStatus.empty()) cert->TrustStatus = kValidating;
+      }
+      const int32_t tabs = tabCount(CountTabs(documents));
+      for (int32_t tab = 0; tab < tabs; ++tab) {
+        dump::Tab& out = result.tabs.emplace_back();
+        out.index = tab;
+        out.caption = DocumentTabCaption(documents, tab);
+        out.docType = docTypeName(GetDocTypeByTab(CountTabs(documents), tab));
+        BuildTabRows(out.rows, documents, tab, NowLocal());
+      }
+    }
+    write(json ? dump::toJson(result) : dump::toText(result));
+  }
+  return status;
+}
