@@ -171,6 +171,28 @@ def pe(out_path):
     pathlib.Path(out_path).write_bytes(image)
 
 
+def pbmac1(in_path, password, out_path):
+    """The same bundle with its MAC replaced by PBMAC1 (PBKDF2-SHA256 key, HMAC-SHA256),
+    which OpenSSL 3.0 cannot write. PBKDF2 takes the password as UTF-8."""
+    import hmac
+    pfx = pathlib.Path(in_path).read_bytes()
+    _, cs, ce, _ = read_tlv(pfx, 0)
+    version, auth_safe = children(pfx, cs, ce)[:2]
+    _, ai_cs, ai_ce, _ = read_tlv(pfx, auth_safe[1])
+    explicit_content = children(pfx, ai_cs, ai_ce)[1]
+    octet = children(pfx, explicit_content[2], explicit_content[3])[0]
+    data = pfx[octet[2]:octet[3]]
+    salt = hashlib.sha256(b"pbmac1 salt").digest()[:16]
+    iterations = 2048
+    key = hashlib.pbkdf2_hmac("sha256", password.encode("utf-8"), salt, iterations, 32)
+    mac = hmac.new(key, data, hashlib.sha256).digest()
+    hmac_sha256 = seq(oid("1.2.840.113549.2.9"), NULL)
+    kdf = seq(oid("1.2.840.113549.1.5.12"), seq(octets(salt), integer(iterations), integer(32), hmac_sha256))
+    algorithm = seq(oid("1.2.840.113549.1.5.14"), seq(kdf, hmac_sha256))
+    mac_data = seq(seq(algorithm, octets(mac)), octets(b"NOT USED"), integer(1))
+    pathlib.Path(out_path).write_bytes(seq(pfx[version[1]:version[4]], pfx[auth_safe[1]:auth_safe[4]], mac_data))
+
+
 if __name__ == "__main__":
     command, args = sys.argv[1], sys.argv[2:]
     if command == "ctl-content":
@@ -179,6 +201,8 @@ if __name__ == "__main__":
         ctl_pkcs7(*args)
     elif command == "store":
         store(*args)
+    elif command == "pbmac1":
+        pbmac1(*args)
     elif command == "pe":
         pe(*args)
     else:

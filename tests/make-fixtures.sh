@@ -228,4 +228,5 @@ pfx pfx_pbes2_3des_sha1_mac.pfx "$PFX_PASSWORD" rsa.key rsa.pem -certpbe DES-EDE
 pfx pfx_empty_password.pfx "" rsa.key rsa.pem
 pfx pfx_legacy_empty_password.pfx "" ec256.key ec256.pem -legacy
 pfx pfx_no_mac.pfx "$PFX_PASSWORD" rsa.key rsa.pem -nomac
+python3 "$HERE/fixture_der.py" pbmac1 "$OUT/pfx_aes256_sha256_ec.pfx" "$PFX_PASSWORD" "$OUT/pfx_pbmac1_sha256.pfx"
 echo "fixtures written to $OUT"

@@ -60,6 +60,7 @@ TEST(Pfx, ImportsEveryCertificateWithItsName) {
       {"pfx_legacy_rc2_128.pfx", u"Zentrova-pass1", 2, 1, crypto::kOidEcPublicKey},
       {"pfx_pbes2_3des_sha1_mac.pfx", u"Zentrova-pass1", 2, 1, crypto::kOidRsaEncryption},
       {"pfx_no_mac.pfx", u"Zentrova-pass1", 2, 1, crypto::kOidRsaEncryption},
+      {"pfx_pbmac1_sha256.pfx", u"Zentrova-pass1", 2, 1, crypto::kOidEcPublicKey},
       {"pfx_empty_password.pfx", u"", 2, 1, crypto::kOidRsaEncryption},
       {"pfx_legacy_empty_password.pfx", u"", 2, 1, crypto::kOidEcPublicKey},
   };
@@ -90,6 +91,7 @@ TEST(Pfx, WrongPasswordIsToldApart) {
       {"pfx_aes256_sha256_rsa.pfx", u""},
       {"pfx_legacy_3des_rc2.pfx", u"zentrova-pass1"},
       {"pfx_no_mac.pfx", u"wrong"},  // without a MAC the decryption tells
+      {"pfx_pbmac1_sha256.pfx", u"Zentrova-pass2"},
       {"pfx_empty_password.pfx", u"x"},
   };
   for (const auto& c : cases) {
