@@ -1,6 +1,6 @@
 // Throughput of the value formatters on one large value, with memcpy of the
 // same bytes as the ceiling. Prints "bench NAME VALUE UNIT" lines.
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -12,16 +12,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Best of a few runs, in seconds.
+// Best of a few runs, in seconds of this process's processor time: the work is
+// single-threaded, and the machines that run this are shared, so wall time
+// would measure the neighbours.
 template <typename Work>
 double timeBest(int runs, Work&& work) {
   double best = 1e30;
   for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
+    const std::clock_t start = std::clock();
     work();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     if (seconds < best) best = seconds;
   }
   return best;
@@ -63,10 +63,12 @@ int main() {
 
   // Decimal text of INTEGERs: a 4096-bit modulus and a 1 MB value.
   const asn::Bytes modulus(payload.begin(), payload.begin() + 512);
-  const double small = timeBest(20, [&] { sink += asn::FormatInteger(modulus).size(); });
-  report("formatinteger_4096bit", small * 1e6, "us");
+  const double small = timeBest(5, [&] {
+    for (int i = 0; i < 1000; ++i) sink += asn::FormatInteger(modulus).size();
+  });
+  report("formatinteger_4096bit", small * 1e3, "us");
   const asn::Bytes huge(payload.begin(), payload.begin() + (1 << 20));
-  const double large = timeBest(1, [&] { sink += asn::FormatInteger(huge).size(); });
+  const double large = timeBest(2, [&] { sink += asn::FormatInteger(huge).size(); });
   report("formatinteger_1mb", large * 1e3, "ms");
 
   return sink == 0 ? 1 : 0;
