@@ -85,6 +85,7 @@ struct TreeColumn {
   bool draggable = true;
   bool clickable = true;  // false: a click on its header does nothing
   bool focusable = true;
+  bool fixed = false;  // stays at the left when the others scroll sideways
 };
 
 struct TreeColors {
@@ -263,6 +264,7 @@ class VirtualTree {
   VNode* nodeAt(POINT client, int* column = nullptr);
   int columnAt(int clientX) const;
   int columnLeft(int column) const;  // in content coordinates
+  int columnClientX(int column) const;  // its left edge in the window now
   std::vector<int> columnOrder;       // positions: columnOrder[p] = column index
   void moveColumn(int column, int position);
   void setColumnWidth(int column, int width);
@@ -325,6 +327,8 @@ class VirtualTree {
   void measureViewport();
   void layoutColumns();
   int contentWidth() const;
+  bool isFixed(int column) const;
+  int fixedWidth() const;
   TextStyle defaultStyle(VNode* node, int column, TextType type);
   bool isFocusedCell(VNode* node, int column) const;
 

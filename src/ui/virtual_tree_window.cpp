@@ -188,11 +188,35 @@ int VirtualTree::columnLeft(int column) const {
   return x;
 }
 
-int VirtualTree::columnAt(int clientX) const {
-  int x = -offsetX_;
+bool VirtualTree::isFixed(int column) const {
+  // Only the leading run of fixed columns stays put: a fixed column after a
+  // scrolling one scrolls with it.
   for (int index : columnOrder) {
-    if (clientX >= x && clientX < x + columns[index].width) return index;
-    x += columns[index].width;
+    if (!columns[index].fixed) return false;
+    if (index == column) return true;
+  }
+  return false;
+}
+
+int VirtualTree::fixedWidth() const {
+  int width = 0;
+  for (int index : columnOrder) {
+    if (!columns[index].fixed) break;
+    width += columns[index].width;
+  }
+  return width;
+}
+
+int VirtualTree::columnClientX(int column) const {
+  return columnLeft(column) - (isFixed(column) ? 0 : offsetX_);
+}
+
+int VirtualTree::columnAt(int clientX) const {
+  const int fixed = fixedWidth();
+  for (int index : columnOrder) {
+    const int x = columnClientX(index);
+    const int left = isFixed(index) ? x : std::max(x, fixed);
+    if (clientX >= left && clientX < x + columns[index].width) return index;
   }
   return -1;
 }
@@ -242,7 +266,7 @@ RECT VirtualTree::displayRect(VNode* node, int column) {
   if (row == SIZE_MAX || column < 0 || column >= static_cast<int>(columns.size())) return rect;
   const int height = measure(row);
   const int64_t top = heights_.top(row) - offsetY_ + headerHeight();
-  rect.left = columnLeft(column) - offsetX_;
+  rect.left = columnClientX(column);
   rect.right = rect.left + columns[column].width;
   rect.top = static_cast<LONG>(top);
   rect.bottom = static_cast<LONG>(top + height);
@@ -503,34 +527,35 @@ void VirtualTree::paintRows(HDC dc) {
   size_t row = heights_.rowAt(offsetY_);
   int64_t y = heights_.top(row) - offsetY_ + area.top;
   const int width = contentWidth();
+  const int fixed = fixedWidth();
   while (row < visible_.size() && y < area.bottom) {
     VNode* node = visibleNode(row);
     const int height = measure(row);
     const int level = nodeLevel(node);
-    int x = -offsetX_;
     for (int column : columnOrder) {
+      const int x = columnClientX(column);
       const int w = columns[column].width;
-      if (x + w > area.left && x < area.right) {
+      const int clipLeft = isFixed(column) ? x : std::max(x, fixed);
+      if (x + w > clipLeft && x < area.right) {
         RECT cell{x, static_cast<LONG>(y), x + w, static_cast<LONG>(y + height)};
         const int cellSaved = SaveDC(dc);
-        IntersectClipRect(dc, cell.left, cell.top, cell.right, cell.bottom);
+        IntersectClipRect(dc, clipLeft, cell.top, cell.right, cell.bottom);
         paintCell(dc, node, column, cell, level);
         RestoreDC(dc, cellSaved);
       }
-      x += w;
     }
     if (options.horzGridLines) {
-      RECT line{-offsetX_, static_cast<LONG>(y + height - 1), width - offsetX_, static_cast<LONG>(y + height)};
+      RECT line{0, static_cast<LONG>(y + height - 1), std::max(fixed, width - offsetX_), static_cast<LONG>(y + height)};
       fillRect(dc, line, colors.gridLine);
     }
     y += height;
     ++row;
   }
   if (options.vertGridLines) {
-    int x = -offsetX_;
     const LONG bottom = static_cast<LONG>(std::min<int64_t>(y, area.bottom));
     for (int column : columnOrder) {
-      x += columns[column].width;
+      const int x = columnClientX(column) + columns[column].width;
+      if (!isFixed(column) && x <= fixed) continue;
       RECT line{x - 1, area.top, x, bottom};
       fillRect(dc, line, colors.gridLine);
     }
@@ -550,9 +575,13 @@ void VirtualTree::paintHeader(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-  int x = -offsetX_;
+  const int fixed = fixedWidth();
   for (int column : columnOrder) {
     const TreeColumn& c = columns[column];
+    const int x = columnClientX(column);
+    if (!isFixed(column) && x + c.width <= fixed) continue;
+    const int saved = SaveDC(dc);
+    if (!isFixed(column)) IntersectClipRect(dc, fixed, 0, client.right, height);
     RECT cell{x, 0, x + c.width, height};
     fillRect(dc, RECT{cell.left, 0, cell.left + 1, height}, light);
     fillRect(dc, RECT{cell.right - 1, 0, cell.right, height}, shadow);
@@ -570,7 +599,7 @@ void VirtualTree::paintHeader(HDC dc) {
         fillRect(dc, RECT{cx - i, rowY, cx + i + 1, rowY + 1}, shadow);
       }
     }
-    x += c.width;
+    RestoreDC(dc, saved);
   }
   fillRect(dc, RECT{0, height - 1, client.right, height}, shadow);
 }
@@ -600,9 +629,10 @@ void VirtualTree::onPaint() {
 // ---- Mouse -------------------------------------------------------------
 
 int VirtualTree::headerDividerAt(int clientX) const {
-  int x = -offsetX_;
+  const int fixed = fixedWidth();
   for (int column : columnOrder) {
-    x += columns[column].width;
+    const int x = columnClientX(column) + columns[column].width;
+    if (!isFixed(column) && x <= fixed) continue;
     if (std::abs(clientX - x) <= kDividerSlop && columns[column].resizable) return column;
   }
   return -1;
@@ -635,7 +665,7 @@ void VirtualTree::onMouseDown(POINT pt, int button, bool doubleClick) {
   if (column < 0 || !columns[column].focusable || !options.extendedFocus) column = focusedColumn_;
   if (button == 0 && options.showButtons && node->hasChildren && columnAt(pt.x) == mainColumn) {
     const int steps = nodeLevel(node) + (options.indentRoots || options.showRootButtons ? 1 : 0);
-    const int contentLeft = columnLeft(mainColumn) - offsetX_ + cellMargin + steps * indent;
+    const int contentLeft = columnClientX(mainColumn) + cellMargin + steps * indent;
     if (steps > 0 && pt.x >= contentLeft - indent && pt.x < contentLeft) {
       toggle(node);
       return;
@@ -675,10 +705,8 @@ void VirtualTree::onMouseUp(POINT pt) {
   if (action == HeaderAction::Dragging) {
     // Drop before the column under the pointer (after it when right of its middle).
     int position = 0;
-    int x = -offsetX_;
     for (int column : columnOrder) {
-      if (pt.x < x + columns[column].width / 2) break;
-      x += columns[column].width;
+      if (pt.x < columnClientX(column) + columns[column].width / 2) break;
       ++position;
     }
     const int from = static_cast<int>(std::find(columnOrder.begin(), columnOrder.end(), headerColumn_) -

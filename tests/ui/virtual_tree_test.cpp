@@ -294,6 +294,26 @@ TEST_F(VirtualTreeTest, WrappedRowsGrowWhenTheirColumnNarrowsWithoutMovingTheVie
   EXPECT_EQ(tree.scrollTop(), 500);
 }
 
+TEST_F(VirtualTreeTest, AFixedColumnStaysWhenTheOthersScrollSideways) {
+  tree.columns = {{L"N", 60}, {L"Serial", 400}, {L"Date", 400}};
+  tree.columns[0].fixed = true;
+  tree.autoSizeColumn = -1;
+  create();
+  VNode* row = tree.addChild(nullptr, std::wstring(L"a"));
+  tree.setScrollLeft(150);
+  ASSERT_EQ(tree.scrollLeft(), 150);
+  EXPECT_EQ(tree.displayRect(row, 0).left, 0);
+  EXPECT_EQ(tree.displayRect(row, 1).left, 60 - 150);
+  EXPECT_EQ(tree.displayRect(row, 2).left, 460 - 150);
+  // The scrolled column is hidden under the fixed one, not hit through it.
+  EXPECT_EQ(tree.columnAt(30), 0);
+  EXPECT_EQ(tree.columnAt(70), 1);
+  EXPECT_EQ(tree.columnAt(320), 2);
+  Canvas canvas(600, 400);
+  tree.paintTo(canvas.dc());  // paints without touching the fixed column's area
+  EXPECT_EQ(canvas.pixel(59, tree.displayRect(row, 0).top + 2), tree.colors.gridLine);
+}
+
 TEST_F(VirtualTreeTest, TheHintShowsOnlyCutOffTexts) {
   tree.options.showHints = true;
   tree.OnGetText = [this](VNode* node, int, TextType type, std::wstring& text) {
