@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "support/temp_folder.h"
 #include "viewer/lister_api.h"
 #include "viewer/main_form.h"
@@ -46,7 +49,11 @@ class EscCountingLister {
   }
 };
 
-void oneCertificate(TMainForm& form) { form.CertList.push_back(std::make_unique<TCert>()); }
+void oneCertificate(TDocuments& documents, const PasswordPrompt&) {
+  std::ifstream in(std::string(ZENTROVA_FIXTURES) + "/cert_rsa2048.der", std::ios::binary);
+  const std::vector<uint8_t> der{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(der)));
+}
 
 class TreeInFormTest : public ::testing::Test {
  protected:
