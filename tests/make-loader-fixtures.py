@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Fixtures for the loader and the certificate document, composed from the
+fixtures that make-fixtures.sh writes (run that first) and from DER built here.
+File names state the one quirk a fixture exists for.
+
+Certificates built here carry a signature of zero bytes: nothing reads them for
+their signature, only for their fields."""
+import base64
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+from fixture_der import NULL, explicit, integer, octets, oid, seq, set_of, store, tlv  # noqa: E402
+
+OUT = pathlib.Path(__file__).parent / "fixtures"
+
+
+def pem(label, der):
+    body = base64.b64encode(der).decode()
+    lines = [body[i:i + 64] for i in range(0, len(body), 64)]
+    return f"-----BEGIN {label}-----\n" + "\n".join(lines) + f"\n-----END {label}-----\n"
+
+
+def name(*pairs):
+    return seq(*(set_of(seq(oid(o), tlv(0x0C, v.encode()))) for o, v in pairs))
+
+
+def validity():
+    return seq(tlv(0x17, b"000101000000Z"), tlv(0x18, b"20991231235959Z"))
+
+
+def certificate(tbs_fields):
+    algorithm = seq(oid("1.2.840.113549.1.1.11"), NULL)
+    tbs = seq(*tbs_fields)
+    return seq(tbs, algorithm, tlv(0x03, b"\x00" + bytes(32)))
+
+
+def public_key():
+    """The subject public key of the RSA fixture certificate's key file."""
+    return (OUT / "pubkey_rsa2048.der").read_bytes()
+
+
+def main():
+    cert_pem = (OUT / "cert_rsa2048.pem").read_text()
+    crl_der = (OUT / "crl_two_entries_reason.der").read_bytes()
+    key_der = public_key()
+    algorithm = seq(oid("1.2.840.113549.1.1.11"), NULL)
+    ca = name(("2.5.4.3", "Zentrova Test CA"), ("2.5.4.10", "Zentrova Tests"))
+
+    # Every PEM block of a file becomes a document; text around the blocks is ignored.
+    (OUT / "pem_bundle_cert_crl_pubkey.pem").write_text(
+        "Bundle made for the loader tests.\n" + cert_pem + pem("X509 CRL", crl_der) +
+        pem("PUBLIC KEY", key_der) + "trailing text\n")
+
+    # The end line need not match the begin line.
+    cert_body = cert_pem.replace("-----END CERTIFICATE-----", "-----END PUBLIC KEY-----")
+    (OUT / "pem_certificate_closed_by_end_public_key.pem").write_text(cert_body)
+
+    # Version 2 with both unique identifiers (and, as version 2 has none, no extensions).
+    v2 = certificate([explicit(0, integer(1)), integer(0x2001), algorithm, ca, validity(),
+                      name(("2.5.4.3", "Unique ID Holder")), key_der,
+                      tlv(0x81, b"\x00\xA1\xB2\xC3"), tlv(0x82, b"\x04\xD4\xE5\xF0")])
+    (OUT / "cert_v2_unique_ids.der").write_bytes(v2)
+
+    # Issuer and subject names alike, although another key signed it.
+    same = certificate([explicit(0, integer(2)), integer(0x2002), algorithm, ca, validity(), ca, key_der])
+    (OUT / "cert_same_names_other_signer.der").write_bytes(same)
+
+    # An extension that no formatter knows: the value falls back to our own dump.
+    opaque = bytes(range(0x10, 0x24))
+    extensions = explicit(3, seq(seq(oid("1.3.6.1.4.1.99999.1"), octets(octets(opaque)))))
+    odd = certificate([explicit(0, integer(2)), integer(0x2003), algorithm, ca, validity(),
+                       name(("2.5.4.10", "Only An Organization")), key_der, extensions])
+    (OUT / "cert_unformattable_extension_no_cn.der").write_bytes(odd)
+
+    # A certificate without common name or organization: its serial is the tab's caption.
+    nameless = certificate([explicit(0, integer(2)), integer(0x2004), algorithm, name(("2.5.4.6", "DE")),
+                            validity(), name(("2.5.4.6", "DE")), key_der])
+    (OUT / "cert_no_cn_no_o.der").write_bytes(nameless)
+
+    # A serialized store that holds CRLs only: nothing to show.
+    store(str(OUT / "store_only_crls.sst"), "crl:" + str(OUT / "crl_two_entries_reason.der"))
+
+
+if __name__ == "__main__":
+    main()

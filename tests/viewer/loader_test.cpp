@@ -1,0 +1,202 @@
+// The loader: which documents a file yields, in which order, and how it was encoded.
+
+#include "viewer/loader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+#include "viewer/document_lists.h"
+#include "viewer/main_form.h"
+#include "viewer/module_state.h"
+#include "viewer/tab_captions.h"
+
+using namespace zentrova;
+using testing_support::TempFolder;
+
+namespace {
+
+std::wstring fixture(const std::string& name) {
+  return (std::filesystem::path(ZENTROVA_FIXTURES) / name).wstring();
+}
+
+struct Loaded {
+  bool opened = false;
+  uint32_t formatType = 0;
+  std::vector<std::wstring> tabs;  // captions in tab order
+  std::vector<TDocType> kinds;
+};
+
+Loaded load(const std::wstring& path, const PasswordPrompt& prompt = {}) {
+  EnsureModuleServices();
+  TDocuments documents(path);
+  Loaded result;
+  try {
+    LoadDocuments(documents, prompt);
+    result.opened = true;
+  } catch (const SilentAbort&) {
+    return result;
+  }
+  result.formatType = documents.FormatType;
+  const TabCounts counts = CountTabs(documents);
+  for (int32_t tab = 0; tab < tabCount(counts); ++tab) {
+    result.tabs.push_back(DocumentTabCaption(documents, tab));
+    result.kinds.push_back(GetDocTypeByTab(counts, tab));
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST(Loader, FilesAndTheirDocuments) {
+  struct Case {
+    const char* file;
+    bool opens;
+    uint32_t formatType;
+    std::vector<TDocType> kinds;
+  };
+  const std::vector<Case> cases = {
+      {"cert_rsa2048.der", true, 1, {dtCert}},
+      {"cert_rsa2048.pem", true, 2, {dtCert}},
+      {"cert_rsa2048_utf16.pem", true, 2, {dtCert}},
+      {"cert_rsa2048_asn_prefix.txt", true, 3, {dtCert}},
+      {"cert_rsa2048_spaced_hex.txt", true, 3, {dtCert}},
+      // Base64 without armour is recognised, but only armoured blocks are read.
+      {"cert_rsa2048_no_armour.b64", false, 0, {}},
+      {"pem_bundle_cert_crl_pubkey.pem", true, 2, {dtCert, dtCRL, dtPubKey}},
+      {"pem_certificate_closed_by_end_public_key.pem", true, 2, {dtCert}},
+      {"store_friendly_names.sst", true, 1, {dtCert, dtCert, dtCert}},
+      {"store_only_crls.sst", false, 0, {}},
+      {"certs_only_with_crl.p7b", true, 1, {dtCert, dtCRL}},
+      {"crl_two_entries_reason.der", true, 1, {dtCRL}},
+      {"key_rsa2048_pkcs8.der", true, 1, {dtPK}},
+      {"pubkey_rsa2048.der", true, 1, {dtPubKey}},
+      // A bare RSA key is read only inside PEM.
+      {"key_rsa2048_pkcs1.der", false, 0, {}},
+      {"signed_without_certificates.p7s", false, 0, {}},
+      {"content.txt", false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Loaded loaded = load(fixture(c.file));
+    EXPECT_EQ(loaded.opened, c.opens);
+    if (!c.opens) continue;
+    EXPECT_EQ(loaded.formatType, c.formatType);
+    EXPECT_EQ(loaded.kinds, c.kinds);
+  }
+}
+
+TEST(Loader, FormatRowNamesTheEncoding) {
+  EnsureModuleServices();
+  const std::vector<std::pair<const char*, const wchar_t*>> cases = {
+      {"cert_rsa2048.der", L"Binary X.509 Certificate"},
+      {"pem_bundle_cert_crl_pubkey.pem", L"Base64 X.509 Certificate"},
+      {"cert_rsa2048_asn_prefix.txt", L"ASCII HEX X.509 Certificate"},
+  };
+  for (const auto& [file, text] : cases) {
+    TDocuments documents(fixture(file));
+    LoadDocuments(documents, {});
+    ASSERT_FALSE(documents.CertList.empty()) << file;
+    EXPECT_EQ(documents.FormatString(documents.CertList[0]->ContentType), text);
+  }
+  TDocuments documents;
+  documents.FormatType = 0;
+  EXPECT_EQ(documents.FormatString(5), L"Unknown");
+  EXPECT_EQ(documents.FormatString(4242), L"Unknown");
+  documents.FormatType = 1;
+  EXPECT_EQ(documents.FormatString(101), L"Binary Private Key");
+  EXPECT_EQ(documents.FormatString(103), L"Binary Public Key");
+}
+
+TEST(Loader, FriendlyNamesComeFromTheStore) {
+  EnsureModuleServices();
+  TDocuments documents(fixture("store_friendly_names.sst"));
+  LoadDocuments(documents, {});
+  ASSERT_EQ(documents.CertList.size(), 3u);
+  EXPECT_EQ(documents.CertList[0]->DisplayName, L"Leaf with a name");
+  EXPECT_EQ(documents.CertList[1]->DisplayName, L"");
+  EXPECT_EQ(documents.CertList[2]->DisplayName, L"EC \x043A\x043B\x044E\x0447");
+}
+
+class PfxLoader : public ::testing::Test {
+ protected:
+  void SetUp() override { moduleState().LastPFXPassword.clear(); }
+  void TearDown() override { moduleState().LastPFXPassword.clear(); }
+
+  // Answers the prompts in order, recording what each was pre-filled with;
+  // nullopt answers as Cancel.
+  PasswordPrompt answering(std::vector<std::optional<std::wstring>> answers) {
+    return [this, answers = std::move(answers)](const std::wstring& lastTried) -> std::optional<std::wstring> {
+      prefilled.push_back(lastTried);
+      if (prefilled.size() > answers.size()) return std::nullopt;
+      return answers[prefilled.size() - 1];
+    };
+  }
+  std::vector<std::wstring> prefilled;
+};
+
+TEST_F(PfxLoader, EmptyPasswordOpensWithoutAPrompt) {
+  for (const char* file : {"pfx_empty_password.pfx", "pfx_legacy_empty_password.pfx"}) {
+    const Loaded loaded = load(fixture(file), answering({}));
+    EXPECT_TRUE(loaded.opened) << file;
+    EXPECT_EQ(loaded.formatType, 1u);
+  }
+  EXPECT_TRUE(prefilled.empty());
+}
+
+TEST_F(PfxLoader, PasswordIsAskedForAndRemembered) {
+  const Loaded first = load(fixture("pfx_aes256_sha256_rsa.pfx"), answering({L"wrong", L"Zentrova-pass1"}));
+  EXPECT_TRUE(first.opened);
+  // Pre-filled with the password last tried: none, then the wrong one.
+  EXPECT_EQ(prefilled, (std::vector<std::wstring>{L"", L"wrong"}));
+  EXPECT_EQ(moduleState().LastPFXPassword, L"Zentrova-pass1");
+
+  prefilled.clear();
+  for (const char* file : {"pfx_legacy_3des_rc2.pfx", "pfx_aes256_sha256_ec.pfx", "pfx_legacy_rc2_128.pfx"})
+    EXPECT_TRUE(load(fixture(file), answering({})).opened) << file;
+  EXPECT_TRUE(prefilled.empty());
+}
+
+TEST_F(PfxLoader, WrongRememberedPasswordPrefillsThePrompt) {
+  moduleState().LastPFXPassword = L"remembered";
+  const Loaded loaded = load(fixture("pfx_aes256_sha256_rsa.pfx"), answering({std::nullopt}));
+  EXPECT_FALSE(loaded.opened);
+  EXPECT_EQ(prefilled, std::vector<std::wstring>{L"remembered"});
+  EXPECT_EQ(moduleState().LastPFXPassword, L"remembered");
+}
+
+TEST_F(PfxLoader, OnlyTheExtensionChoosesThePfxLoader) {
+  TempFolder folder;
+  for (const char* name : {"bundle.P12", "bundle.pfx"}) {
+    std::filesystem::copy_file(fixture("pfx_empty_password.pfx"), folder.file(name));
+    EXPECT_TRUE(load(folder.file(name).wstring()).opened) << name;
+  }
+  std::filesystem::copy_file(fixture("pfx_empty_password.pfx"), folder.file("bundle.cer"));
+  EXPECT_FALSE(load(folder.file("bundle.cer").wstring()).opened);
+  // A certificate named .pfx is no bundle.
+  std::filesystem::copy_file(fixture("cert_rsa2048.der"), folder.file("cert.pfx"));
+  EXPECT_FALSE(load(folder.file("cert.pfx").wstring(), answering({})).opened);
+}
+
+TEST(Loader, UnreadableFileFailsTheLoad) {
+  TDocuments documents(fixture("does-not-exist.cer"));
+  EXPECT_ANY_THROW(LoadDocuments(documents, {}));
+  EXPECT_FALSE(documents.HasDocuments());
+}
+
+TEST(Loader, PemLinesAreTrimmedAndUnknownLabelsIgnored) {
+  TempFolder folder;
+  std::string pem;
+  {
+    std::ifstream in(std::string(ZENTROVA_FIXTURES) + "/cert_rsa2048.pem", std::ios::binary);
+    pem.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Indented lines with CR LF, a block of an unknown kind, and a broken block.
+  std::string indented;
+  for (char c : pem) indented += c == '\n' ? std::string("\r\n  ") : std::string(1, c);
+  const std::string text = "-----BEGIN SOMETHING ELSE-----\r\nAAAA\r\n-----END SOMETHING ELSE-----\r\n  " + indented +
+                           "-----BEGIN CERTIFICATE-----\r\nnot base64 at all!\r\n-----END CERTIFICATE-----\r\n";
+  const auto path = folder.write("mixed.pem", text);
+  const Loaded loaded = load(path.wstring());
+  ASSERT_TRUE(loaded.opened);
+  EXPECT_EQ(loaded.kinds, std::vector<TDocType>{dtCert});
+}
