@@ -29,6 +29,7 @@ openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out ca.key 2>/dev/
 openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out rsa.key 2>/dev/null
 openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out ec256.key
 openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-384 -out ec384.key
+openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-521 -out ec521.key
 openssl genpkey -algorithm RSA-PSS -pkeyopt rsa_keygen_bits:2048 -out pss.key 2>/dev/null
 openssl genpkey -algorithm ED25519 -out ed25519.key
 # DSA with the group sizes CNG takes: 2048/256 (FIPS 186-3) and 1024/160 (FIPS 186-2).
@@ -102,6 +103,7 @@ issue() { # key subject out.pem [extensions] [extra ca args...]
 issue rsa.key "/O=Zentrova Tests/CN=RSA Signer" rsa.pem
 issue ec256.key "/O=Zentrova Tests/CN=EC P-256 Signer" ec256.pem
 issue ec384.key "/O=Zentrova Tests/CN=EC P-384 Signer" ec384.pem
+issue ec521.key "/O=Zentrova Tests/CN=EC P-521 Signer" ec521.pem
 issue dsa.key "/O=Zentrova Tests/CN=DSA Signer" dsa.pem
 issue dsa1024.key "/O=Zentrova Tests/CN=DSA 1024 Signer" dsa1024.pem
 issue pss.key "/O=Zentrova Tests/CN=RSA-PSS Signer" pss.pem leaf_ext -sigopt rsa_padding_mode:pss -sigopt rsa_pss_saltlen:32
@@ -112,6 +114,7 @@ der_of_pem ca.pem "$OUT/ca_rsa2048.der"
 der_of_pem rsa.pem "$OUT/cert_rsa2048.der"
 der_of_pem ec256.pem "$OUT/cert_ec_p256.der"
 der_of_pem ec384.pem "$OUT/cert_ec_p384.der"
+der_of_pem ec521.pem "$OUT/cert_ec_p521.der"
 der_of_pem dsa.pem "$OUT/cert_dsa2048.der"
 der_of_pem dsa1024.pem "$OUT/cert_dsa1024.der"
 der_of_pem pss.pem "$OUT/cert_rsa_pss_signed_pss.der"
@@ -187,6 +190,7 @@ sign signed_rsa_no_signed_attributes.p7s -nodetach -noattr -signer rsa.pem -inke
 sign signed_two_signers_rsa_ec.p7s -nodetach -signer rsa.pem -inkey rsa.key -signer ec256.pem -inkey ec256.key
 sign signed_two_signers_rsa_ec_detached.p7s -signer rsa.pem -inkey rsa.key -signer ec256.pem -inkey ec256.key
 sign signed_ec_p384_sha384.p7s -nodetach -signer ec384.pem -inkey ec384.key -md sha384
+sign signed_ec_p521_sha512.p7s -nodetach -signer ec521.pem -inkey ec521.key -md sha512
 sign signed_dsa.p7s -nodetach -signer dsa.pem -inkey dsa.key
 sign signed_dsa1024_sha1.p7s -nodetach -signer dsa1024.pem -inkey dsa1024.key -md sha1
 sign signed_rsa_pss.p7s -nodetach -signer rsa.pem -inkey rsa.key -keyopt rsa_padding_mode:pss
@@ -230,3 +234,10 @@ pfx pfx_legacy_empty_password.pfx "" ec256.key ec256.pem -legacy
 pfx pfx_no_mac.pfx "$PFX_PASSWORD" rsa.key rsa.pem -nomac
 python3 "$HERE/fixture_der.py" pbmac1 "$OUT/pfx_aes256_sha256_ec.pfx" "$PFX_PASSWORD" "$OUT/pfx_pbmac1_sha256.pfx"
 echo "fixtures written to $OUT"
+
+# ---------------------------------------------------------------------------
+# Requests and keys for the viewer's documents: attribute kinds, PEM labels,
+# versions and key types that openssl alone does not write (own keys, so this
+# section also runs on its own: python3 tests/make-key-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-key-fixtures.py"

@@ -129,6 +129,15 @@ std::optional<PemBlock> firstPemBlock(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<Bytes> base64DecodeAny(std::string_view text) {
+  if (text.find("-----BEGIN ") != std::string_view::npos) {
+    auto block = firstPemBlock(text);
+    if (!block) return std::nullopt;
+    return std::move(block->der);
+  }
+  return base64Decode(text);
+}
+
 std::optional<Bytes> hexDecode(std::string_view text) {
   Bytes out;
   out.reserve(text.size() / 2);

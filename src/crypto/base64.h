@@ -32,6 +32,10 @@ struct PemBlock {
 // its body is not Base64.
 std::optional<PemBlock> firstPemBlock(std::string_view text);
 
+// Base64 with or without PEM armour: the first block's bytes when the text has
+// a begin line, else the whole text decoded.
+std::optional<Bytes> base64DecodeAny(std::string_view text);
+
 // The bytes of a text that is only hexadecimal digit pairs, separated or not by
 // blanks, line breaks, ':' or ','. nullopt for anything else or an empty text.
 std::optional<Bytes> hexDecode(std::string_view text);

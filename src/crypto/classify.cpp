@@ -145,11 +145,8 @@ std::optional<Classification> classify(ByteView file) {
   const std::string_view body = trimmed(*text);
   constexpr std::string_view kHexPrefix = "{ASN}";
   if (body.substr(0, kHexPrefix.size()) == kHexPrefix) return fromDecoded(hexDecode(body.substr(kHexPrefix.size())), FormatType::AsciiHex);
-  if (body.find("-----BEGIN ") != std::string_view::npos) {
-    if (auto block = firstPemBlock(body)) return fromDecoded(std::move(block->der), FormatType::Base64);
-    return std::nullopt;
-  }
-  if (auto result = fromDecoded(base64Decode(body), FormatType::Base64)) return result;
+  if (auto result = fromDecoded(base64DecodeAny(body), FormatType::Base64)) return result;
+  if (body.find("-----BEGIN ") != std::string_view::npos) return std::nullopt;
   return fromDecoded(hexDecode(body), FormatType::AsciiHex);
 }
 

@@ -7,6 +7,7 @@
 
 namespace crypto {
 
+
 // hash: the message digest (cut to q's size as FIPS 186 says); signature: the
 // DER Dss-Sig-Value. False for anything malformed.
 bool verifyDsaPortable(const DsaPublicKey& key, ByteView hash, ByteView signature);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "crypto/dsa_verify.h"
+#include "crypto/ecdsa_verify.h"
 #include "crypto/keys.h"
 
 namespace platform {
@@ -256,13 +257,16 @@ class CngPrimitives final : public crypto::Primitives {
       // Only uncompressed points: 04 || X || Y.
       if (key.point.size() != 1 + 2 * size || key.point[0] != 0x04) return false;
       BCRYPT_ALG_HANDLE algorithm = providers().get(algorithmName, 0);
-      if (!algorithm) return false;
-      BCRYPT_ECCKEY_BLOB header{magic, static_cast<ULONG>(size)};
-      Bytes blob;
-      appendStruct(blob, header);
-      append(blob, ByteView(key.point).subspan(1));
-      const Bytes raw = rawSignature(signature, size);
-      return importAndVerify(algorithm, BCRYPT_ECCPUBLIC_BLOB, blob, nullptr, hash, raw, 0).value_or(false);
+      if (algorithm) {
+        BCRYPT_ECCKEY_BLOB header{magic, static_cast<ULONG>(size)};
+        Bytes blob;
+        appendStruct(blob, header);
+        append(blob, ByteView(key.point).subspan(1));
+        const Bytes raw = rawSignature(signature, size);
+        if (auto verified = importAndVerify(algorithm, BCRYPT_ECCPUBLIC_BLOB, blob, nullptr, hash, raw, 0)) return *verified;
+      }
+      // Wine's provider has no P-521; the portable check covers a missing curve.
+      return crypto::verifyEcdsaPortable(key, hash, signature);
     } catch (const asn::DerError&) {
       return false;
     } catch (const PrimitiveError&) {

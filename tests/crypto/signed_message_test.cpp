@@ -6,6 +6,7 @@
 
 #include "crypto/ctl.h"
 #include "crypto/dsa_verify.h"
+#include "crypto/ecdsa_verify.h"
 #include "crypto/keys.h"
 #include "crypto/pe_signature.h"
 #include "crypto/signed_message.h"
@@ -69,6 +70,8 @@ TEST(SignedMessage, VerificationPerSigner) {
       {"signed_two_signers_rsa_ec_detached.p7s", 1, Content::Detached, true},
       {"signed_two_signers_rsa_ec_detached.p7s", 1, Content::ChangedDetached, false},
       {"signed_ec_p384_sha384.p7s", 0, Content::Attached, true},
+      {"signed_ec_p521_sha512.p7s", 0, Content::Attached, true},
+      {"signed_ec_p521_sha512.p7s", 0, Content::ChangedAttached, false},
       {"signed_dsa.p7s", 0, Content::Attached, true},
       {"signed_dsa.p7s", 0, Content::ChangedAttached, false},
       {"signed_dsa1024_sha1.p7s", 0, Content::Attached, true},
@@ -171,8 +174,8 @@ TEST(Ctl, PlainSignedMessageIsNotATrustList) {
 
 namespace {
 
-// The build's primitives with DSA checked by the portable code instead.
-class PortableDsa final : public crypto::Primitives {
+// The build's primitives with DSA and ECDSA checked by the portable code instead.
+class PortableChecks final : public crypto::Primitives {
  public:
   asn::Bytes digest(crypto::Digest d, asn::ByteView data) const override { return base().digest(d, data); }
   asn::Bytes hmac(crypto::Digest d, asn::ByteView k, asn::ByteView data) const override { return base().hmac(d, k, data); }
@@ -186,7 +189,9 @@ class PortableDsa final : public crypto::Primitives {
   bool verifyRsaPss(asn::ByteView, crypto::Digest, crypto::Digest, uint32_t, asn::ByteView, asn::ByteView) const override {
     return false;
   }
-  bool verifyEcdsa(asn::ByteView, asn::ByteView, asn::ByteView) const override { return false; }
+  bool verifyEcdsa(asn::ByteView spki, asn::ByteView hash, asn::ByteView signature) const override {
+    return crypto::verifyEcdsaPortable(crypto::ecPublicKey(crypto::parseSubjectPublicKeyInfo(spki)), hash, signature);
+  }
   bool verifyDsa(asn::ByteView spki, asn::ByteView hash, asn::ByteView signature) const override {
     return crypto::verifyDsaPortable(crypto::dsaPublicKey(crypto::parseSubjectPublicKeyInfo(spki)), hash, signature);
   }
@@ -195,18 +200,33 @@ class PortableDsa final : public crypto::Primitives {
   static const crypto::Primitives& base() { return crypto::defaultPrimitives(); }
 };
 
-TEST(SignedMessage, PortableDsaAgreesWithTheProvider) {
-  const PortableDsa portable;
-  for (const char* file : {"signed_dsa.p7s", "signed_dsa1024_sha1.p7s"}) {
-    SCOPED_TRACE(file);
-    const asn::Bytes der = fixture(file);
-    EXPECT_TRUE(crypto::verifySigner(crypto::parseSignedMessage(der), 0, std::nullopt, portable));
-    EXPECT_FALSE(crypto::verifySigner(crypto::parseSignedMessage(withChangedContent(der)), 0, std::nullopt, portable));
+TEST(SignedMessage, PortableChecksAgreeWithTheProvider) {
+  const PortableChecks portable;
+  const struct {
+    const char* file;
+    size_t signer;
+  } cases[] = {
+      {"signed_dsa.p7s", 0},           {"signed_dsa1024_sha1.p7s", 0},   {"signed_ec_p384_sha384.p7s", 0},
+      {"signed_ec_p521_sha512.p7s", 0}, {"signed_subject_key_identifier.p7s", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const asn::Bytes der = fixture(c.file);
+    EXPECT_TRUE(crypto::verifySigner(crypto::parseSignedMessage(der), c.signer, std::nullopt, portable));
+    EXPECT_FALSE(crypto::verifySigner(crypto::parseSignedMessage(withChangedContent(der)), c.signer, std::nullopt, portable));
     // A signature value with one bit changed.
     crypto::SignedMessage message = crypto::parseSignedMessage(der);
-    message.signers[0].signature[message.signers[0].signature.size() - 1] ^= 1;
-    EXPECT_FALSE(crypto::verifySigner(message, 0, std::nullopt, portable));
+    message.signers[c.signer].signature[message.signers[c.signer].signature.size() - 1] ^= 1;
+    EXPECT_FALSE(crypto::verifySigner(message, c.signer, std::nullopt, portable));
   }
+}
+
+TEST(SignedMessage, PortableEcdsaRefusesPointsOffTheCurve) {
+  const crypto::SignedMessage message = crypto::parseSignedMessage(fixture("signed_ec_p384_sha384.p7s"));
+  const crypto::Certificate cert = *crypto::findSignerCertificate(message, message.signers[0]);
+  crypto::EcPublicKey key = crypto::ecPublicKey(cert.publicKey);
+  key.point.back() ^= 1;
+  EXPECT_FALSE(crypto::verifyEcdsaPortable(key, asn::Bytes(48, 1), message.signers[0].signature));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(KeyLength, ByKeyType) {
     const char* file;
     unsigned bits;
   } cases[] = {
-      {"cert_rsa2048.der", 2048},  {"cert_ec_p256.der", 256}, {"cert_ec_p384.der", 384},
+      {"cert_rsa2048.der", 2048},  {"cert_ec_p256.der", 256}, {"cert_ec_p384.der", 384}, {"cert_ec_p521.der", 521},
       {"cert_dsa2048.der", 2048},  {"cert_ed25519.der", 256}, {"cert_rsa_pss_signed_pss.der", 2048},
   };
   for (const auto& c : cases) {

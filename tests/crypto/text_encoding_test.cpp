@@ -59,6 +59,14 @@ TEST(Pem, FirstBlockWhateverItsLabel) {
   EXPECT_FALSE(crypto::firstPemBlock("-----BEGIN CERTIFICATE-----\nProc-Type: 4\n-----END CERTIFICATE-----\n"));
 }
 
+TEST(Base64, WithOrWithoutArmour) {
+  // A detached signature saved as text may come either way.
+  const std::string armoured = crypto::pemEncode("PKCS7", bytes("signature"));
+  EXPECT_EQ(crypto::base64DecodeAny(armoured), bytes("signature"));
+  EXPECT_EQ(crypto::base64DecodeAny(crypto::base64Encode(bytes("signature"))), bytes("signature"));
+  EXPECT_FALSE(crypto::base64DecodeAny("-----BEGIN PKCS7-----\nc2ln\n"));
+}
+
 TEST(Hex, PlainFormsOnly) {
   const asn::Bytes expected = {0x30, 0x82, 0xAB};
   for (const char* ok : {"3082ab", "30 82 AB", "30:82:ab\n", "30 82\r\nab", "30,82,ab"})
