@@ -23,6 +23,14 @@ TEST_F(WindowsPlatform, OidTableAndRdnKeys) {
   EXPECT_EQ(asn::platform().rdnKey("2.5.4.3"), u"CN");
   EXPECT_EQ(asn::platform().rdnKey("1.2.840.113549.1.9.1"), u"E");
   EXPECT_EQ(asn::platform().oidName("1.2.3.4.5.6.7"), u"");
+  // The keys the name list relies on, as the platform's table writes them.
+  const struct {
+    const char* oid;
+    const char16_t* key;
+  } keys[] = {{"2.5.4.11", u"OU"}, {"2.5.4.10", u"O"}, {"2.5.4.7", u"L"}, {"2.5.4.8", u"S"},
+              {"2.5.4.6", u"C"},   {"2.5.4.4", u"SN"}, {"2.5.4.12", u"T"}, {"2.5.4.42", u"G"},
+              {"2.5.4.43", u"I"},  {"2.5.4.5", u"SERIALNUMBER"}, {"0.9.2342.19200300.100.1.25", u"DC"}};
+  for (const auto& k : keys) EXPECT_EQ(asn::platform().rdnKey(k.oid), k.key) << k.oid;
   EXPECT_EQ(asn::platform().compareNoCase(u"alpha", u"ALPHA"), 0);
   EXPECT_LT(asn::platform().compareNoCase(u"alpha", u"Beta"), 0);
   EXPECT_EQ(asn::platform().decodeAnsi(asn::testing::ascii("abc")), u"abc");
