@@ -81,9 +81,13 @@ def main(argv):
             continue
         seen.add(oid)
         lines.append(f"{oid} = {description}")
+    # The list's licence asks only that nobody claims to have written it: say
+    # whose it is, in a line without "=" so that the reader passes over it.
+    header = ["# Names of object identifiers from dumpasn1.cfg by Peter Gutmann and its contributors",
+              "# (Debian package dumpasn1), converted by tools/make-oid-txt.py"]
     # UTF-8 with a byte-order mark, CR LF: the reader picks the encoding by the mark.
     with open(output, "w", encoding="utf-8-sig", newline="\r\n") as f:
-        f.write("\n".join(lines) + "\n")
+        f.write("\n".join(header + lines) + "\n")
 
 
 if __name__ == "__main__":
