@@ -6,6 +6,8 @@
 #include "crypto/certificate.h"
 #include "crypto/classify.h"
 #include "crypto/crl.h"
+#include "crypto/dsa_verify.h"
+#include "crypto/ecdsa_verify.h"
 #include "crypto/ctl.h"
 #include "crypto/key_length.h"
 #include "crypto/keys.h"
@@ -43,6 +45,16 @@ void crl(asn::ByteView der) {
   quietly([&] { names(crypto::parseCrl(der).issuer); });
 }
 
+// The portable checks that stand in for a platform provider, on whatever key
+// and signature the message holds.
+void portableChecks(const crypto::SignedMessage& message, const crypto::SignerInfo& signer) {
+  const std::optional<crypto::Certificate> cert = crypto::findSignerCertificate(message, signer);
+  if (!cert) return;
+  const asn::Bytes hash(32, 0x5A);
+  quietly([&] { (void)crypto::verifyEcdsaPortable(crypto::ecPublicKey(cert->publicKey), hash, signer.signature); });
+  quietly([&] { (void)crypto::verifyDsaPortable(crypto::dsaPublicKey(cert->publicKey), hash, signer.signature); });
+}
+
 void message(asn::ByteView der) {
   quietly([&] {
     const crypto::SignedMessage message = crypto::parseSignedMessage(der);
@@ -52,6 +64,7 @@ void message(asn::ByteView der) {
       names(message.signers[i].issuer);
       (void)crypto::verifySigner(message, i);
       (void)crypto::verifySigner(message, i, asn::ByteView(der));
+      portableChecks(message, message.signers[i]);
     }
   });
 }
