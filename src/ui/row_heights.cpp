@@ -6,7 +6,10 @@ namespace ui {
 
 void RowHeights::reset(size_t count, int height) {
   heights_.assign(count, height);
-  build();
+  // Equal heights: node i sums the lowest-set-bit-of-i rows before it.
+  tree_.resize(count + 1);
+  tree_[0] = 0;
+  for (size_t i = 1; i <= count; ++i) tree_[i] = static_cast<int64_t>(i & (~i + 1)) * height;
 }
 
 void RowHeights::assign(std::vector<int> heights) {

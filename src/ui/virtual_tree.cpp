@@ -291,26 +291,26 @@ VNode* VirtualTree::getPrevious(VNode* node) {
 
 VNode* VirtualTree::getFirstVisible() {
   ensureVisibleRows();
-  return visible_.empty() ? nullptr : visibleNode(0);
+  return rowCount() == 0 ? nullptr : visibleNode(0);
 }
 
 VNode* VirtualTree::getLastVisible() {
   ensureVisibleRows();
-  return visible_.empty() ? nullptr : visibleNode(visible_.size() - 1);
+  return rowCount() == 0 ? nullptr : visibleNode(rowCount() - 1);
 }
 
 VNode* VirtualTree::getNextVisible(VNode* node) {
   if (!node) return nullptr;
   ensureVisibleRows();
   const size_t row = visibleIndex(node);
-  return row + 1 < visible_.size() ? visibleNode(row + 1) : nullptr;
+  return row + 1 < rowCount() ? visibleNode(row + 1) : nullptr;
 }
 
 VNode* VirtualTree::getPreviousVisible(VNode* node) {
   if (!node) return nullptr;
   ensureVisibleRows();
   const size_t row = visibleIndex(node);
-  return row > 0 && row < visible_.size() ? visibleNode(row - 1) : nullptr;
+  return row > 0 && row < rowCount() ? visibleNode(row - 1) : nullptr;
 }
 
 size_t VirtualTree::absoluteIndex(VNode* node) {
@@ -333,7 +333,7 @@ size_t VirtualTree::absoluteIndex(VNode* node) {
 
 size_t VirtualTree::visibleCount() {
   ensureVisibleRows();
-  return visible_.size();
+  return rowCount();
 }
 
 // ---- Visible rows and heights ---------------------------------------------
@@ -342,6 +342,18 @@ void VirtualTree::ensureVisibleRows() {
   if (!visibleDirty_) return;
   visibleDirty_ = false;
   visible_.clear();
+  // While no top-level row is expanded, row i is root i: no list is built, and
+  // a million virtual rows cost one array of estimated heights.
+  flat_ = std::none_of(roots_.begin(), roots_.end(), [](const auto& root) { return root && root->expanded; });
+  if (flat_) {
+    heights_.reset(roots_.size(), defaultNodeHeight);
+    for (const auto& root : roots_)
+      if (root) {
+        root->visiblePos = root->index;
+        if (root->height > 0 && root->height != defaultNodeHeight) heights_.setHeight(root->index, root->height);
+      }
+    return;
+  }
   visible_.reserve(roots_.size());
   std::vector<int> heights;
   heights.reserve(roots_.size());
@@ -363,7 +375,14 @@ void VirtualTree::ensureVisibleRows() {
   heights_.assign(std::move(heights));
 }
 
+size_t VirtualTree::rowCount() const { return flat_ ? roots_.size() : visible_.size(); }
+
 VNode* VirtualTree::visibleNode(size_t row) {
+  if (flat_) {
+    VNode* node = rootAt(static_cast<uint32_t>(row));
+    node->visiblePos = row;
+    return node;
+  }
   const VisibleRow entry = visible_[row];
   if (VNode* node = entry.node()) return initNode(node);
   VNode* node = rootAt(entry.rootIndex());
@@ -379,6 +398,7 @@ VNode* VirtualTree::visibleNode(size_t row) {
 size_t VirtualTree::visibleIndex(VNode* node) {
   ensureVisibleRows();
   if (!node) return SIZE_MAX;
+  if (flat_) return node->parent ? SIZE_MAX : node->index;
   if (node->visiblePos < visible_.size() && visible_[node->visiblePos].holds(node)) {
     visible_[node->visiblePos] = VisibleRow::of(node);
     return node->visiblePos;
@@ -445,7 +465,7 @@ void VirtualTree::measureViewport() {
     offsetY_ = std::clamp<int64_t>(offsetY_, 0, maxOffset);
     size_t row = heights_.rowAt(offsetY_);
     int64_t y = heights_.top(row);
-    while (row < visible_.size() && y < offsetY_ + viewHeight && !visibleDirty_) {
+    while (row < rowCount() && y < offsetY_ + viewHeight && !visibleDirty_) {
       y += measure(row);
       ++row;
     }

@@ -319,6 +319,7 @@ class VirtualTree {
   VNode* initNode(VNode* node);
   VNode* visibleNode(size_t row);
   void ensureVisibleRows();
+  size_t rowCount() const;
   void structureChanged();
   void ensureChildren(VNode* node);
   void freeNode(std::unique_ptr<VNode>& node);
@@ -358,6 +359,7 @@ class VirtualTree {
   std::vector<std::unique_ptr<VNode>> roots_;  // null: virtual, not yet created
   std::vector<VisibleRow> visible_;
   bool visibleDirty_ = true;
+  bool flat_ = true;  // no top-level row expanded: visible row i is root i
   RowHeights heights_;
   int64_t offsetY_ = 0;
   int offsetX_ = 0;

@@ -279,7 +279,7 @@ VNode* VirtualTree::nodeAt(POINT client, int* column) {
   if (client.y < area.top || client.y >= area.bottom) return nullptr;
   ensureVisibleRows();
   const size_t row = heights_.rowAt(offsetY_ + client.y - area.top);
-  return row < visible_.size() ? visibleNode(row) : nullptr;
+  return row < rowCount() ? visibleNode(row) : nullptr;
 }
 
 // ---- Scrolling -------------------------------------------------------------
@@ -528,7 +528,7 @@ void VirtualTree::paintRows(HDC dc) {
   int64_t y = heights_.top(row) - offsetY_ + area.top;
   const int width = contentWidth();
   const int fixed = fixedWidth();
-  while (row < visible_.size() && y < area.bottom) {
+  while (row < rowCount() && y < area.bottom) {
     VNode* node = visibleNode(row);
     const int height = measure(row);
     const int level = nodeLevel(node);
@@ -771,7 +771,7 @@ void VirtualTree::onKeyDown(WPARAM key) {
   if (OnKeyDown) OnKeyDown(key, ShiftState::current(), handled);
   if (handled) return;
   ensureVisibleRows();
-  if (visible_.empty()) return;
+  if (rowCount() == 0) return;
   VNode* node = focused_;
   const RECT area = clientArea();
   const int64_t viewHeight = area.bottom - area.top;
@@ -804,7 +804,7 @@ void VirtualTree::onKeyDown(WPARAM key) {
       size_t row = visibleIndex(node);
       int64_t walked = 0;
       if (key == VK_NEXT) {
-        while (row + 1 < visible_.size() && walked + measure(row + 1) <= viewHeight) walked += measure(++row);
+        while (row + 1 < rowCount() && walked + measure(row + 1) <= viewHeight) walked += measure(++row);
       } else {
         while (row > 0 && walked + measure(row - 1) <= viewHeight) walked += measure(--row);
       }
