@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "crypto/keys.h"
+#include "viewer/document_records.h"
 
 namespace zentrova {
 
@@ -11,7 +12,9 @@ class TPubKey {
  public:
   explicit TPubKey(const crypto::SubjectPublicKeyInfo& key);
   virtual ~TPubKey() = default;
+
   uint32_t ContentType = 103;
+  TKey PublicKey;
 };
 
 }  // namespace zentrova

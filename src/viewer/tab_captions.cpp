@@ -15,6 +15,7 @@ std::wstring DocumentTabCaption(const TDocuments& d, int32_t TabIndex) {
     const TCert& cert = *d.CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, TabIndex)));
     return certTabCaption(cert.IssuerShort, cert.SubjectShort, cert.SerialNumber, cert.SelfSigned);
   }
+  if (type == dtCSR) return d.CSRList.at(static_cast<size_t>(GetCSRIdxByTab(counts, TabIndex)))->SubjectShort;
   return captionForKind(type);
 }
 

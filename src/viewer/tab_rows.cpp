@@ -1,6 +1,7 @@
 #include "viewer/tab_rows.h"
 
 #include "viewer/cert_rows.h"
+#include "viewer/key_rows.h"
 
 namespace zentrova {
 
@@ -11,6 +12,16 @@ void BuildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, 
     case dtCert:
       BuildCertRows(rows, *documents.CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, TabIndex))), documents,
                     now);
+      break;
+    case dtCSR:
+      BuildCSRRows(rows, *documents.CSRList.at(static_cast<size_t>(GetCSRIdxByTab(counts, TabIndex))), documents);
+      break;
+    case dtPK:
+      BuildPKRows(rows, *documents.PKList.at(static_cast<size_t>(GetPKIdxByTab(counts, TabIndex))), documents);
+      break;
+    case dtPubKey:
+      BuildPubKeyRows(rows, *documents.PubKeyList.at(static_cast<size_t>(GetPubKeyIdxByTab(counts, TabIndex))),
+                      documents);
       break;
     default:
       break;

@@ -1,0 +1,12 @@
+#include "viewer/pub_key.h"
+
+#include "viewer/key_fields.h"
+
+namespace zentrova {
+
+TPubKey::TPubKey(const crypto::SubjectPublicKeyInfo& key) {
+  ContentType = 103;
+  PublicKey = PublicKeyFields(key);
+}
+
+}  // namespace zentrova
