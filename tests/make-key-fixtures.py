@@ -91,8 +91,13 @@ def main():
         # A key type whose size nothing here can tell.
         (OUT / "pubkey_x25519_size_unknown.der").write_bytes(
             openssl("pkey", "-in", str(x25519), "-pubout", "-outform", "DER"))
-        (OUT / "key_rsa1024_traditional.pem").write_bytes(
-            openssl("rsa", "-in", str(rsa1024), "-traditional"))
+        rsa1024_pem = openssl("rsa", "-in", str(rsa1024), "-traditional")
+        (OUT / "key_rsa1024_traditional.pem").write_bytes(rsa1024_pem)
+
+        # Blocks of every key kind, in the reverse of the tab order.
+        (OUT / "pem_public_key_rsa_key_request.pem").write_bytes(
+            openssl("pkey", "-in", str(rsa1024), "-pubout") + rsa1024_pem +
+            openssl("req", "-new", "-key", str(rsa1024), "-subj", "/CN=Bundled Request"))
 
         # Known inner bytes: the document shows the inner encoding, not the key info.
         inner = octets(bytes(range(1, 33)))

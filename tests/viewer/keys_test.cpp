@@ -127,6 +127,29 @@ TEST(KeyLoading, FilesOpenInTheirOwnTabs) {
   }
 }
 
+TEST(KeyLoading, PemBlocksOfEveryKeyKindInTabOrder) {
+  const auto documents = load("pem_public_key_rsa_key_request.pem");
+  const TabCounts counts = CountTabs(*documents);
+  ASSERT_EQ(tabCount(counts), 3);
+  const std::tuple<TDocType, const wchar_t*, const wchar_t*> expected[] = {
+      {dtCSR, L"Bundled Request", L"Base64 Certificate Signing Request"},
+      {dtPK, L"Private Key", L"Base64 RSA Private Key"},
+      {dtPubKey, L"Public Key", L"Base64 Public Key"},
+  };
+  for (int32_t tab = 0; tab < 3; ++tab) {
+    const auto& [kind, caption, format] = expected[tab];
+    SCOPED_TRACE(tab);
+    EXPECT_EQ(GetDocTypeByTab(counts, tab), kind);
+    EXPECT_EQ(DocumentTabCaption(*documents, tab), caption);
+    RowList rows;
+    BuildTabRows(rows, *documents, tab, 0);
+    EXPECT_EQ(value(rows, L"Format"), format);
+  }
+  // The request, the bare key and the public key are one key pair.
+  EXPECT_EQ(documents->CSRList[0]->PublicKey.Key, documents->PubKeyList[0]->PublicKey.Key);
+  EXPECT_EQ(documents->PubKeyList[0]->PublicKey.Len0, 1024u);
+}
+
 TEST(KeyLoading, BinaryRsaKeyDoesNotOpen) {
   EnsureModuleServices();
   TDocuments documents(fixture("key_rsa2048_pkcs1.der"));
