@@ -135,6 +135,25 @@ def ctl_pkcs7(content_path, cert_path, key_path, ca_path):
     sys.stdout.buffer.write(seq(oid("1.2.840.113549.1.7.2"), explicit(0, signed_data)))
 
 
+def crl_v1(ca_cert_path, ca_key_path, out_path):
+    """A version 1 list as old issuers write it: no version field, no next update, no
+    extensions anywhere, and a GeneralizedTime (a year past 2049) for one revocation."""
+    ca = pem_to_der(ca_cert_path)
+    _, cs, ce, _ = read_tlv(ca, 0)
+    tbs = children(ca, cs, ce)[0]
+    fields = children(ca, tbs[2], tbs[3])
+    if fields[0][0] == 0xA0:
+        fields = fields[1:]
+    subject = ca[fields[4][1]:fields[4][4]]
+    sha256_rsa = seq(oid("1.2.840.113549.1.1.11"), NULL)
+    entries = seq(seq(integer(0x0102), tlv(0x17, b"150301101010Z")),
+                  seq(integer(0x7F00AA), tlv(0x18, b"20510704083000Z")))
+    tbs_list = seq(sha256_rsa, subject, tlv(0x17, b"150101000000Z"), entries)
+    signature = subprocess.run(["openssl", "dgst", "-sha256", "-sign", ca_key_path], input=tbs_list,
+                               check=True, capture_output=True).stdout
+    pathlib.Path(out_path).write_bytes(seq(tbs_list, sha256_rsa, tlv(0x03, b"\0" + signature)))
+
+
 def store(out_path, *items):
     """A serialized store as the platform saves it: header, then per item its
     properties (SHA-1 hash, friendly name) before the item element, then an end element."""
@@ -199,6 +218,8 @@ if __name__ == "__main__":
         sys.stdout.buffer.write(ctl_content())
     elif command == "ctl-pkcs7":
         ctl_pkcs7(*args)
+    elif command == "crl-v1":
+        crl_v1(*args)
     elif command == "store":
         store(*args)
     elif command == "pbmac1":

@@ -163,6 +163,7 @@ PY
 openssl ca -batch -config ca.cnf -gencrl -crl_lastupdate 20200101000000Z -crl_nextupdate 20300101000000Z \
   -crlexts crl_ext -out two.crl 2>/dev/null
 openssl crl -in two.crl -outform DER -out "$OUT/crl_two_entries_reason.der"
+python3 "$HERE/fixture_der.py" crl-v1 ca.pem ca.key "$OUT/crl_v1_no_next_update.der"
 
 # ---------------------------------------------------------------------------
 # Requests and keys
@@ -200,6 +201,13 @@ sign signed_without_certificates.p7s -nodetach -nocerts -signer rsa.pem -inkey r
 openssl cms -sign -binary -in "$OUT/content.txt" -signer rsa.pem -inkey rsa.key -nodetach -outform PEM \
   -out "$OUT/signed_rsa_attached.pem"
 openssl crl2pkcs7 -in two.crl -certfile ca.pem -outform DER -out "$OUT/certs_only_with_crl.p7b"
+# Several PEM blocks of different kinds in one file, with text around them.
+{
+  echo "A certificate, a revocation list and a public key:"
+  cat rsa.pem two.crl
+  openssl pkey -in ec256.key -pubout
+  echo "trailing text"
+} > "$OUT/pem_cert_crl_public_key.pem"
 openssl cms -data_create -in "$OUT/content.txt" -binary -outform DER -out "$OUT/unsigned_data.p7"
 
 # ---------------------------------------------------------------------------
@@ -215,6 +223,9 @@ python3 "$HERE/fixture_der.py" store "$OUT/store_friendly_names.sst" \
 python3 "$HERE/fixture_der.py" pe tiny.exe
 rm -f "$OUT/pe_signed.exe"
 osslsigncode sign -certs rsa.pem -key rsa.key -h sha256 -n "Zentrova test" -in tiny.exe -out "$OUT/pe_signed.exe" >/dev/null
+rm -f "$OUT/pe_nested_signature.exe"
+osslsigncode sign -nest -certs ec384.pem -key ec384.key -h sha384 -in "$OUT/pe_signed.exe" \
+  -out "$OUT/pe_nested_signature.exe" >/dev/null
 
 # ---------------------------------------------------------------------------
 # PFX bundles

@@ -31,6 +31,9 @@ TEST(Classify, EveryContentAndFormatType) {
       {"ctl_pkcs7_layout.stl", ContentType::Ctl, FormatType::Binary},
       {"crl_two_entries_reason.der", ContentType::Crl, FormatType::Binary},
       {"crl_no_entries.der", ContentType::Crl, FormatType::Binary},
+      {"crl_v1_no_next_update.der", ContentType::Crl, FormatType::Binary},
+      {"pem_cert_crl_public_key.pem", ContentType::Certificate, FormatType::Base64},  // the first block
+      {"pe_nested_signature.exe", ContentType::Pkcs7SignedEmbedded, FormatType::Binary},
       {"store_friendly_names.sst", ContentType::SerializedStore, FormatType::Binary},
       {"signed_rsa_attached.p7s", ContentType::Pkcs7Signed, FormatType::Binary},
       {"signed_rsa_attached.pem", ContentType::Pkcs7Signed, FormatType::Base64},

@@ -142,6 +142,21 @@ TEST(SignedMessage, EmbeddedSignatureOfAnExecutable) {
   EXPECT_FALSE(crypto::embeddedSignature(fixture("cert_rsa2048.der")));
 }
 
+TEST(SignedMessage, NestedSignatureOfAnExecutable) {
+  const crypto::SignedMessage outer = crypto::parseSignedMessage(*crypto::embeddedSignature(fixture("pe_nested_signature.exe")));
+  ASSERT_EQ(outer.signers.size(), 1u);
+  const crypto::Attribute* nested = nullptr;
+  for (const crypto::Attribute& attribute : outer.signers[0].unsignedAttributes)
+    if (attribute.oid == "1.3.6.1.4.1.311.2.4.1") nested = &attribute;
+  ASSERT_NE(nested, nullptr);
+  ASSERT_EQ(nested->values.size(), 1u);
+  const crypto::SignedMessage inner = crypto::parseSignedMessage(nested->values[0]);
+  ASSERT_EQ(inner.signers.size(), 1u);
+  EXPECT_EQ(inner.signers[0].digestAlgorithm.oid, "2.16.840.1.101.3.4.2.2");
+  EXPECT_TRUE(crypto::verifySigner(inner, 0));
+  EXPECT_TRUE(crypto::verifySigner(outer, 0));
+}
+
 TEST(Ctl, BothLayoutsGiveTheSameList) {
   for (const char* file : {"ctl_cms_layout.stl", "ctl_pkcs7_layout.stl"}) {
     SCOPED_TRACE(file);

@@ -113,6 +113,18 @@ TEST(Crl, EntriesWithDatesAndReason) {
   EXPECT_TRUE(crypto::parseCrl(fixture("crl_no_entries.der")).entries.empty());
 }
 
+TEST(Crl, Version1WithoutNextUpdateOrExtensions) {
+  const crypto::Crl crl = crypto::parseCrl(fixture("crl_v1_no_next_update.der"));
+  EXPECT_EQ(crl.version, 0u);
+  EXPECT_FALSE(crl.nextUpdate);
+  EXPECT_TRUE(crl.extensions.empty());
+  ASSERT_EQ(crl.entries.size(), 2u);
+  EXPECT_EQ(crl.entries[0].serialNumber, fromHex("0102"));
+  EXPECT_EQ(crl.entries[1].serialNumber, fromHex("7f00aa"));
+  EXPECT_TRUE((crl.entries[1].revocationDate == asn::CivilTime{2051, 7, 4, 8, 30, 0, 0}));
+  EXPECT_TRUE(crl.entries[1].extensions.empty());
+}
+
 TEST(Request, SubjectKeyAndAttributes) {
   const crypto::CertificateRequest request = crypto::parseCertificateRequest(fixture("req_rsa2048_extension_request.der"));
   EXPECT_EQ(request.version, 0u);
