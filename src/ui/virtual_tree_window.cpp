@@ -617,10 +617,15 @@ void VirtualTree::onPaint() {
   invalidPending_ = false;
   RECT client;
   GetClientRect(hwnd_, &client);
-  if (client.right > 0 && client.bottom > 0) {
-    MemoryCanvas canvas(target, client.right, client.bottom);
-    paintTo(canvas.dc());
-    BitBlt(target, 0, 0, client.right, client.bottom, canvas.dc(), 0, 0, SRCCOPY);
+  try {
+    if (client.right > 0 && client.bottom > 0) {
+      MemoryCanvas canvas(target, client.right, client.bottom);
+      paintTo(canvas.dc());
+      BitBlt(target, 0, 0, client.right, client.bottom, canvas.dc(), 0, 0, SRCCOPY);
+    }
+  } catch (...) {
+    // A failing handler leaves this frame unpainted; EndPaint must still run,
+    // or the window asks to be painted for ever.
   }
   EndPaint(hwnd_, &ps);
   if (heights_.total() != lastTotal_) updateScrollBars();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,18 @@ TEST_F(VirtualTreeTest, AFixedColumnStaysWhenTheOthersScrollSideways) {
   Canvas canvas(600, 400);
   tree.paintTo(canvas.dc());  // paints without touching the fixed column's area
   EXPECT_EQ(canvas.pixel(59, tree.displayRect(row, 0).top + 2), tree.colors.gridLine);
+}
+
+TEST_F(VirtualTreeTest, AFailingHandlerDoesNotEscapeTheWindowProcedure) {
+  tree.OnGetText = [](VNode*, int, TextType, std::wstring&) { throw std::runtime_error("broken row"); };
+  create();
+  tree.addChild(nullptr, std::wstring(L"a"));
+  InvalidateRect(tree.handle(), nullptr, FALSE);
+  UpdateWindow(tree.handle());
+  RECT pending;
+  EXPECT_FALSE(GetUpdateRect(tree.handle(), &pending, FALSE));  // the paint was still ended
+  sendKey(tree.handle(), VK_DOWN);
+  EXPECT_EQ(tree.focusedNode(), tree.rootAt(0));
 }
 
 TEST_F(VirtualTreeTest, TheHintShowsOnlyCutOffTexts) {
