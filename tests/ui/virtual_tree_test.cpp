@@ -327,6 +327,39 @@ TEST_F(VirtualTreeTest, AFailingHandlerDoesNotEscapeTheWindowProcedure) {
   EXPECT_EQ(tree.focusedNode(), tree.rootAt(0));
 }
 
+TEST_F(VirtualTreeTest, ExpandButtonsInTheMainColumnToggleRows) {
+  tree.options.showButtons = true;
+  tree.options.showRootButtons = true;
+  tree.options.toggleOnDblClick = true;
+  tree.mainColumn = 1;
+  tree.OnInitNode = [](VNode* parent, VNode* node, InitFlags& flags) {
+    node->data = std::wstring(parent ? L"child" : L"entry");
+    flags.hasChildren = !parent;
+  };
+  tree.OnInitChildren = [](VNode*) { return 2u; };
+  create();
+  tree.setRootNodeCount(3);
+  VNode* first = tree.rootAt(0);
+  const RECT cell = tree.displayRect(first, 1);
+  // The button sits in the indent step before the text of column 1.
+  const int buttonX = cell.left + tree.cellMargin + tree.indent / 2;
+  SendMessageW(tree.handle(), WM_LBUTTONDOWN, MK_LBUTTON, testing::point(buttonX, cell.top + 4));
+  EXPECT_TRUE(first->expanded);
+  EXPECT_EQ(tree.visibleCount(), 5u);
+  SendMessageW(tree.handle(), WM_LBUTTONDOWN, MK_LBUTTON, testing::point(buttonX, cell.top + 4));
+  EXPECT_FALSE(first->expanded);
+  // A click on the text focuses the row; a double click toggles it.
+  const RECT second = tree.displayRect(tree.rootAt(1), 1);
+  SendMessageW(tree.handle(), WM_LBUTTONDOWN, MK_LBUTTON, testing::point(second.left + 60, second.top + 4));
+  EXPECT_EQ(tree.focusedNode(), tree.rootAt(1));
+  EXPECT_FALSE(tree.rootAt(1)->expanded);
+  SendMessageW(tree.handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, testing::point(second.left + 60, second.top + 4));
+  EXPECT_TRUE(tree.rootAt(1)->expanded);
+  // Children are indented one step further than their entry.
+  VNode* child = tree.getFirstChild(tree.rootAt(1));
+  EXPECT_EQ(tree.cellTextAreaWidth(child, 1), tree.cellTextAreaWidth(tree.rootAt(1), 1) - tree.indent);
+}
+
 TEST_F(VirtualTreeTest, TheHintShowsOnlyCutOffTexts) {
   tree.options.showHints = true;
   tree.OnGetText = [this](VNode* node, int, TextType type, std::wstring& text) {
