@@ -60,10 +60,12 @@ void message(asn::ByteView der) {
     const crypto::SignedMessage message = crypto::parseSignedMessage(der);
     for (const asn::Bytes& cert : message.certificates) certificate(cert);
     for (const asn::Bytes& list : message.crls) crl(list);
+    const crypto::SignerVerifier attached(message);
+    const crypto::SignerVerifier detached(message, der);
     for (size_t i = 0; i < message.signers.size(); ++i) {
       names(message.signers[i].issuer);
-      (void)crypto::verifySigner(message, i);
-      (void)crypto::verifySigner(message, i, asn::ByteView(der));
+      (void)attached.verify(i);
+      (void)detached.verify(i);
       portableChecks(message, message.signers[i]);
     }
   });

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!signature) return 0;
   try {
     const crypto::SignedMessage message = crypto::parseSignedMessage(*signature);
-    for (size_t i = 0; i < message.signers.size(); ++i) (void)crypto::verifySigner(message, i);
+    const crypto::SignerVerifier verifier(message);
+    for (size_t i = 0; i < message.signers.size(); ++i) (void)verifier.verify(i);
   } catch (const asn::DerError&) {
   }
   return 0;

@@ -149,32 +149,58 @@ bool verifySignature(const SubjectPublicKeyInfo& spki, const AlgorithmIdentifier
   return false;
 }
 
+namespace {
+
+bool names(const Certificate& cert, const SignerInfo& signer) {
+  if (!signer.issuer.empty()) return sameBytes(cert.issuer, signer.issuer) && sameBytes(cert.serialNumber, signer.serialNumber);
+  return !signer.subjectKeyIdentifier.empty() && sameBytes(cert.subjectKeyIdentifier(), signer.subjectKeyIdentifier);
+}
+
+}  // namespace
+
 std::optional<Certificate> findSignerCertificate(const SignedMessage& message, const SignerInfo& signer) {
   for (const Bytes& der : message.certificates) {
     try {
       Certificate cert = parseCertificate(der);
-      if (!signer.issuer.empty()) {
-        if (sameBytes(cert.issuer, signer.issuer) && sameBytes(cert.serialNumber, signer.serialNumber)) return cert;
-      } else if (!signer.subjectKeyIdentifier.empty() && sameBytes(cert.subjectKeyIdentifier(), signer.subjectKeyIdentifier)) {
-        return cert;
-      }
+      if (names(cert, signer)) return cert;
     } catch (const asn::DerError&) {
     }
   }
   return std::nullopt;
 }
 
-bool verifySigner(const SignedMessage& message, size_t signerIndex, std::optional<ByteView> detachedContent,
-                  const Primitives& primitives) {
-  if (signerIndex >= message.signers.size()) return false;
-  const SignerInfo& signer = message.signers[signerIndex];
-  std::optional<ByteView> content = detachedContent;
-  if (!content && message.signedContent) content = ByteView(*message.signedContent);
-  if (!content) return false;
+SignerVerifier::SignerVerifier(const SignedMessage& message, std::optional<ByteView> detachedContent,
+                               const Primitives& primitives)
+    : message_(message), content_(detachedContent), primitives_(primitives) {
+  if (!content_ && message.signedContent) content_ = ByteView(*message.signedContent);
+  for (const Bytes& der : message.certificates) {
+    try {
+      certificates_.push_back(parseCertificate(der));
+    } catch (const asn::DerError&) {
+    }
+  }
+}
+
+const Certificate* SignerVerifier::signerCertificate(const SignerInfo& signer) const {
+  for (const Certificate& cert : certificates_)
+    if (names(cert, signer)) return &cert;
+  return nullptr;
+}
+
+const Bytes& SignerVerifier::contentDigest(Digest digest) const {
+  for (const auto& [cachedDigest, value] : digests_)
+    if (cachedDigest == digest) return value;
+  digests_.emplace_back(digest, primitives_.digest(digest, *content_));
+  return digests_.back().second;
+}
+
+bool SignerVerifier::verify(size_t signerIndex) const {
+  if (signerIndex >= message_.signers.size() || !content_) return false;
+  const SignerInfo& signer = message_.signers[signerIndex];
   try {
     const std::optional<Digest> digest = digestFromOid(signer.digestAlgorithm.oid);
     if (!digest) return false;
-    const Bytes contentHash = primitives.digest(*digest, *content);
+    const Bytes& contentHash = contentDigest(*digest);
     Bytes signedHash;
     if (signer.hasSignedAttributes) {
       const Attribute* messageDigest = signer.findSignedAttribute(kOidMessageDigest);
@@ -183,17 +209,22 @@ bool verifySigner(const SignedMessage& message, size_t signerIndex, std::optiona
       // The signature covers the attributes as a SET OF, not as the [0] they are stored under.
       Bytes attributes = signer.signedAttributesDer;
       attributes[0] = asn::kTagSet;
-      signedHash = primitives.digest(*digest, attributes);
+      signedHash = primitives_.digest(*digest, attributes);
     } else {
       signedHash = contentHash;
     }
-    const std::optional<Certificate> cert = findSignerCertificate(message, signer);
+    const Certificate* cert = signerCertificate(signer);
     if (!cert) return false;
-    return verifySignature(cert->publicKey, signer.signatureAlgorithm, digest, signedHash, signer.signature, primitives);
+    return verifySignature(cert->publicKey, signer.signatureAlgorithm, digest, signedHash, signer.signature, primitives_);
   } catch (const asn::DerError&) {
   } catch (const PrimitiveError&) {
   }
   return false;
+}
+
+bool verifySigner(const SignedMessage& message, size_t signerIndex, std::optional<ByteView> detachedContent,
+                  const Primitives& primitives) {
+  return SignerVerifier(message, detachedContent, primitives).verify(signerIndex);
 }
 
 }  // namespace crypto

@@ -15,10 +15,34 @@ namespace crypto {
 // attribute, and the signature over the signed attributes (or over the content
 // digest when there are none) verifies with the key of the signer's certificate
 // found among the message's certificates. False in every other case, including
-// a message without content and no detached content.
+// a message without content and no detached content. For several signers of
+// one message, SignerVerifier below does the shared work once.
 bool verifySigner(const SignedMessage& message, size_t signerIndex,
                   std::optional<ByteView> detachedContent = std::nullopt,
                   const Primitives& primitives = defaultPrimitives());
+
+// The same for every signer of one message: the carried certificates are parsed
+// and each content digest computed once, so a message with many signers and
+// many certificates costs their sum, not their product. Keeps a reference to
+// the message.
+class SignerVerifier {
+ public:
+  // detachedContent, when given, stands for the message's content (and must
+  // outlive the verifier, as must the message).
+  explicit SignerVerifier(const SignedMessage& message, std::optional<ByteView> detachedContent = std::nullopt,
+                          const Primitives& primitives = defaultPrimitives());
+  bool verify(size_t signerIndex) const;
+
+ private:
+  const Certificate* signerCertificate(const SignerInfo& signer) const;
+  const Bytes& contentDigest(Digest digest) const;
+
+  const SignedMessage& message_;
+  std::optional<ByteView> content_;
+  const Primitives& primitives_;
+  std::vector<Certificate> certificates_;  // those that parse, in order
+  mutable std::vector<std::pair<Digest, Bytes>> digests_;
+};
 
 // The certificate among the message's that the signer names (issuer and serial
 // number, or subject key identifier); nullopt when none does.

@@ -245,3 +245,31 @@ TEST(SignedMessage, PortableEcdsaRefusesPointsOffTheCurve) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SignedMessage, VerifierSharesItsWorkAcrossSigners) {
+  const crypto::SignedMessage message = crypto::parseSignedMessage(fixture("signed_two_signers_rsa_ec_detached.p7s"));
+  const asn::Bytes content = fixture("content.txt");
+  const crypto::SignerVerifier verifier(message, asn::ByteView(content));
+  EXPECT_TRUE(verifier.verify(0));
+  EXPECT_TRUE(verifier.verify(1));
+  EXPECT_FALSE(verifier.verify(2));
+  EXPECT_FALSE(crypto::SignerVerifier(message).verify(0));  // no content to check against
+}
+
+TEST(SignedMessage, SignersWithoutACarriedCertificateDoNotVerify) {
+  // Thousands of signers and of certificate slots that hold no certificate (the
+  // shape of a crafted file): every signer is No, and the work stays a sum.
+  const asn::Bytes base = fixture("signed_rsa_attached.p7s");
+  crypto::SignedMessage message = crypto::parseSignedMessage(base);
+  const crypto::SignerInfo signer = message.signers[0];
+  message.certificates.assign(3000, asn::Bytes{0x30, 0x00});
+  message.signers.assign(3000, signer);
+  const crypto::SignerVerifier verifier(message);
+  size_t verified = 0;
+  for (size_t i = 0; i < message.signers.size(); ++i) verified += verifier.verify(i);
+  EXPECT_EQ(verified, 0u);
+}
+
+}  // namespace
