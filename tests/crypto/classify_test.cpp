@@ -106,3 +106,32 @@ TEST(Classify, PemWithSeveralBlocksGivesTheFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Classify, SerializedItemAndCertificatePair) {
+  // A serialized single certificate: the store's elements without header or end.
+  crypto::SerializedStore one;
+  one.certificates.push_back({fixture("cert_ec_p256.der"), u"Single"});
+  const asn::Bytes store = crypto::writeSerializedStore(one);
+  const asn::Bytes item(store.begin() + 8, store.end() - 12);
+  const auto serialized = crypto::classify(item);
+  ASSERT_TRUE(serialized);
+  EXPECT_EQ(serialized->contentType, ContentType::SerializedCertificate);
+  const auto items = crypto::certificatesOf(*serialized);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].friendlyName, u"Single");
+
+  // CertificatePair ::= SEQUENCE { forward [0] Certificate OPTIONAL, reverse [1] Certificate OPTIONAL }
+  const asn::Bytes cert = fixture("ca_rsa2048.der");
+  asn::Bytes pair = {0x30, 0x82, 0, 0, 0xA1, 0x82, static_cast<uint8_t>(cert.size() >> 8), static_cast<uint8_t>(cert.size())};
+  pair.insert(pair.end(), cert.begin(), cert.end());
+  pair[2] = static_cast<uint8_t>((pair.size() - 4) >> 8), pair[3] = static_cast<uint8_t>(pair.size() - 4);
+  const auto classified = crypto::classify(pair);
+  ASSERT_TRUE(classified);
+  EXPECT_EQ(classified->contentType, ContentType::CertificatePair);
+  ASSERT_EQ(crypto::certificatesOf(*classified).size(), 1u);
+  EXPECT_EQ(crypto::certificatesOf(*classified)[0].der, cert);
+}
+
+}  // namespace
