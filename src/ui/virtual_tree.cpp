@@ -615,7 +615,16 @@ bool VirtualTree::cancelEditNode() {
 }
 
 void VirtualTree::updateEditBounds() {
-  if (editLink_ && editNode_) editLink_->setBounds(displayRect(editNode_, editColumn_));
+  if (!editLink_ || !editNode_) return;
+  const RECT cell = displayRect(editNode_, editColumn_);
+  const RECT area = clientArea();
+  // An editor whose row scrolled out (or under the header) ends rather than
+  // float over the header.
+  if (cell.top < area.top || cell.top >= area.bottom) {
+    endEditNode();
+    return;
+  }
+  editLink_->setBounds(cell);
 }
 
 }  // namespace ui

@@ -291,8 +291,6 @@ class VirtualTree {
   HFONT font(const std::wstring& name, int height, bool bold);
   // Width of the text area of a cell (the width texts wrap to).
   int cellTextAreaWidth(VNode* node, int column) const;
-  // Width of a cell's normal text on one line in the tree font.
-  int cellTextWidth(VNode* node, int column);
   // The texts as the events give them.
   std::wstring text(VNode* node, int column, TextType type = TextType::Normal);
   // Statistics for tests and benchmarks.

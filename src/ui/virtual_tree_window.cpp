@@ -951,11 +951,4 @@ int VirtualTree::cellTextAreaWidth(VNode* node, int column) const {
   return std::max(width, 0);
 }
 
-int VirtualTree::cellTextWidth(VNode* node, int column) {
-  HGDIOBJ old = SelectObject(measureDC_, font(fontName, fontHeight, false));
-  const int width = textWidth(measureDC_, text(node, column));
-  SelectObject(measureDC_, old);
-  return width;
-}
-
 }  // namespace ui

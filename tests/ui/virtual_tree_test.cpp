@@ -266,6 +266,17 @@ TEST_F(VirtualTreeTest, EditingRunsTheLinkInOrderAndEndsWhenTheFocusMoves) {
   EXPECT_EQ(log, (std::vector<std::string>{"prepare 1", "bounds " + std::to_string(cell.left), "begin", "end",
                                            "edited 1", "prepare 1", "bounds " + std::to_string(cell.left), "begin",
                                            "cancel", "cancelled 1"}));
+
+  // Scrolling the edited row out of view ends the edit.
+  for (int i = 0; i < 100; ++i) tree.addChild(nullptr, std::wstring(L"more"));
+  log.clear();
+  sendKey(tree.handle(), VK_F2);
+  ASSERT_TRUE(tree.isEditing());
+  tree.setScrollTop(1000);
+  EXPECT_FALSE(tree.isEditing());
+  pumpMessages();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "edited 1");
 }
 
 TEST_F(VirtualTreeTest, WrappedRowsGrowWhenTheirColumnNarrowsWithoutMovingTheView) {
