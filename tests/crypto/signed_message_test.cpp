@@ -273,3 +273,23 @@ TEST(SignedMessage, SignersWithoutACarriedCertificateDoNotVerify) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CertificateSignature, VerifiesWithTheIssuersKey) {
+  const crypto::Certificate ca = crypto::parseCertificate(fixture("ca_rsa2048.der"));
+  const crypto::Certificate other = crypto::parseCertificate(fixture("cert_rsa2048.der"));
+  for (const char* file : {"ca_rsa2048.der", "cert_rsa2048.der", "cert_ec_p521.der", "cert_rsa_pss_signed_pss.der"}) {
+    SCOPED_TRACE(file);
+    const crypto::Certificate cert = crypto::parseCertificate(fixture(file));
+    const std::optional<crypto::Digest> digest = crypto::signatureDigest(cert.outerSignatureAlgorithm);
+    ASSERT_TRUE(digest);
+    const asn::Bytes hash = crypto::defaultPrimitives().digest(*digest, cert.tbsDer);
+    EXPECT_TRUE(crypto::verifySignature(ca.publicKey, cert.outerSignatureAlgorithm, std::nullopt, hash, cert.signature,
+                                        crypto::defaultPrimitives()));
+    EXPECT_FALSE(crypto::verifySignature(other.publicKey, cert.outerSignatureAlgorithm, std::nullopt, hash,
+                                         cert.signature, crypto::defaultPrimitives()));
+  }
+}
+
+}  // namespace
