@@ -12,7 +12,8 @@ constexpr TColor kAttributes = kExtensions;
 constexpr TColor kKeyValue = kPublicKey;
 
 void addAttributeRows(RowList& rows, const std::vector<TAttrs>& attrs) {
-  for (const TAttrs& attr : attrs) rows.AddNode(attr.AttrStr, attr.AttrVal, L"", ntGeneral, kAttributes, nullptr, attr.IsHEX);
+  for (const TAttrs& attr : attrs)
+    rows.AddNode(attr.AttrStr, attr.AttrVal, L"", ntGeneral, kAttributes, nullptr, attr.IsHEX);
 }
 
 }  // namespace
