@@ -135,6 +135,18 @@ hexed = der.hex().upper()
 spaced = "\r\n".join(" ".join(f"{b:02x}" for b in der[i:i + 16]) for i in range(0, len(der), 16))
 (out / "cert_rsa2048_spaced_hex.txt").write_text(spaced + "\r\n")
 (out / "cert_rsa2048_colon_hex.txt").write_text(":".join(f"{b:02x}" for b in der) + "\n")
+def ascii_column(chunk):
+    return "".join(chr(b) if 32 <= b < 127 else "." for b in chunk)
+xxd, dump = [], []
+for i in range(0, len(der), 16):
+    chunk = der[i:i + 16]
+    groups = " ".join(chunk[j:j + 2].hex() for j in range(0, len(chunk), 2))
+    xxd.append(f"{i:08x}: {groups:<39}  {ascii_column(chunk)}")
+    left = " ".join(f"{b:02x}" for b in chunk[:8])
+    right = " ".join(f"{b:02x}" for b in chunk[8:])
+    dump.append(f"{i:04x}  {left:<23}  {right:<23}   {ascii_column(chunk)}")
+(out / "cert_rsa2048_xxd_dump.txt").write_text("\n".join(xxd) + "\n")
+(out / "cert_rsa2048_offset_dump.txt").write_text("\r\n".join(dump) + "\r\n")
 pem = (out / "cert_rsa2048.pem").read_text()
 (out / "cert_rsa2048_utf16.pem").write_bytes(b"\xff\xfe" + pem.encode("utf-16-le"))
 PY

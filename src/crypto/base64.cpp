@@ -1,5 +1,7 @@
 #include "crypto/base64.h"
 
+#include <vector>
+
 namespace crypto {
 
 namespace {
@@ -158,6 +160,62 @@ std::optional<Bytes> hexDecode(std::string_view text) {
     if (!isBlank(c) && c != ':' && c != ',') return std::nullopt;
   }
   if (high >= 0 || out.empty()) return std::nullopt;
+  return out;
+}
+
+std::optional<Bytes> hexDumpDecode(std::string_view text) {
+  constexpr size_t kBytesPerLine = 16;
+  Bytes out;
+  // Where the hex columns end, learnt from the first full line: a short last
+  // line's ASCII column starts there too and may look like hex.
+  std::optional<size_t> hexEnd;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (trim(line).empty()) continue;
+    struct Token {
+      std::string_view text;
+      size_t column;
+    };
+    std::vector<Token> tokens;
+    for (size_t i = 0; i < line.size();) {
+      while (i < line.size() && isBlank(line[i])) ++i;
+      const size_t start = i;
+      while (i < line.size() && !isBlank(line[i])) ++i;
+      if (i > start) tokens.push_back({line.substr(start, i - start), start});
+    }
+    std::string_view offsetToken = tokens.front().text;
+    if (offsetToken.back() == ':') offsetToken.remove_suffix(1);
+    if (offsetToken.size() < 4 || offsetToken.size() > 8) return std::nullopt;
+    uint64_t offset = 0;
+    for (char c : offsetToken) {
+      const int value = hexValue(c);
+      if (value < 0) return std::nullopt;
+      offset = offset << 4 | static_cast<uint64_t>(value);
+    }
+    if (offset != out.size()) return std::nullopt;
+    size_t lineBytes = 0;
+    for (size_t t = 1; t < tokens.size() && lineBytes < kBytesPerLine; ++t) {
+      const Token& token = tokens[t];
+      if (hexEnd && token.column >= *hexEnd) break;
+      if (token.text.size() != 2 && token.text.size() != 4) break;
+      Bytes group;
+      for (size_t i = 0; i < token.text.size(); i += 2) {
+        const int high = hexValue(token.text[i]), low = hexValue(token.text[i + 1]);
+        if (high < 0 || low < 0) break;
+        group.push_back(static_cast<uint8_t>(high << 4 | low));
+      }
+      if (group.size() * 2 != token.text.size() || lineBytes + group.size() > kBytesPerLine) break;
+      out.insert(out.end(), group.begin(), group.end());
+      lineBytes += group.size();
+      if (lineBytes == kBytesPerLine && !hexEnd) hexEnd = token.column + token.text.size();
+    }
+    if (lineBytes == 0) return std::nullopt;
+  }
+  if (out.empty()) return std::nullopt;
   return out;
 }
 

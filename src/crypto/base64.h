@@ -40,4 +40,11 @@ std::optional<Bytes> base64DecodeAny(std::string_view text);
 // blanks, line breaks, ':' or ','. nullopt for anything else or an empty text.
 std::optional<Bytes> hexDecode(std::string_view text);
 
+// The bytes of a hex dump with an offset column, as dump tools print it: each
+// line an offset (the count of bytes before it, in hex, optionally followed by
+// ':'), then up to 16 bytes as 2-digit bytes or 4-digit groups, then anything
+// (an ASCII column). nullopt unless every non-empty line starts with the right
+// offset, which keeps ordinary text from reading as a dump.
+std::optional<Bytes> hexDumpDecode(std::string_view text);
+
 }  // namespace crypto

@@ -147,7 +147,8 @@ std::optional<Classification> classify(ByteView file) {
   if (body.substr(0, kHexPrefix.size()) == kHexPrefix) return fromDecoded(hexDecode(body.substr(kHexPrefix.size())), FormatType::AsciiHex);
   if (auto result = fromDecoded(base64DecodeAny(body), FormatType::Base64)) return result;
   if (body.find("-----BEGIN ") != std::string_view::npos) return std::nullopt;
-  return fromDecoded(hexDecode(body), FormatType::AsciiHex);
+  if (auto result = fromDecoded(hexDecode(body), FormatType::AsciiHex)) return result;
+  return fromDecoded(hexDumpDecode(body), FormatType::AsciiHex);
 }
 
 std::vector<StoreItem> certificatesOf(const Classification& object) {

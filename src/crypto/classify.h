@@ -4,10 +4,10 @@
 //
 // Binary input is tried first, then ASCII hex after the "{ASN}" prefix, then
 // Base64 (with or without PEM armour; only the first block counts here, the
-// loader splits PEM files itself), then a plain hex dump. A text form counts
-// only when its decoded bytes are a whole object of a known type, so a binary
-// file is never taken for text and Base64 (which never starts a DER object
-// with hexadecimal digits only) never for hex.
+// loader splits PEM files itself), then plain hex, then a hex dump with an
+// offset column. A text form counts only when its decoded bytes are a whole
+// object of a known type, so a binary file is never taken for text and Base64
+// (which never starts a DER object with hexadecimal digits only) never for hex.
 
 #include <optional>
 

@@ -27,6 +27,8 @@ TEST(Classify, EveryContentAndFormatType) {
       {"cert_rsa2048_asn_prefix.txt", ContentType::Certificate, FormatType::AsciiHex},
       {"cert_rsa2048_spaced_hex.txt", ContentType::Certificate, FormatType::AsciiHex},
       {"cert_rsa2048_colon_hex.txt", ContentType::Certificate, FormatType::AsciiHex},
+      {"cert_rsa2048_xxd_dump.txt", ContentType::Certificate, FormatType::AsciiHex},
+      {"cert_rsa2048_offset_dump.txt", ContentType::Certificate, FormatType::AsciiHex},
       {"ctl_cms_layout.stl", ContentType::Ctl, FormatType::Binary},
       {"ctl_pkcs7_layout.stl", ContentType::Ctl, FormatType::Binary},
       {"crl_two_entries_reason.der", ContentType::Crl, FormatType::Binary},
@@ -58,7 +60,7 @@ TEST(Classify, EveryContentAndFormatType) {
 TEST(Classify, TextFormsYieldTheBinaryObject) {
   const asn::Bytes der = fixture("cert_rsa2048.der");
   for (const char* file : {"cert_rsa2048.pem", "cert_rsa2048_asn_prefix.txt", "cert_rsa2048_spaced_hex.txt",
-                           "cert_rsa2048_no_armour.b64"}) {
+                           "cert_rsa2048_no_armour.b64", "cert_rsa2048_xxd_dump.txt", "cert_rsa2048_offset_dump.txt"}) {
     SCOPED_TRACE(file);
     EXPECT_EQ(crypto::classify(fixture(file))->object, der);
   }

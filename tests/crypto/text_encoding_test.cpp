@@ -75,4 +75,25 @@ TEST(Hex, PlainFormsOnly) {
     EXPECT_FALSE(crypto::hexDecode(bad)) << bad;
 }
 
+TEST(Hex, DumpsWithAnOffsetColumn) {
+  const asn::Bytes expected = {0x30, 0x82, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a,
+                               0x0b, 0x0c, 0x0d, 0x0e, 0x41, 0x42};
+  // The ASCII column after 16 bytes is not read, even where it looks like hex.
+  EXPECT_EQ(crypto::hexDumpDecode("00000000: 3082 0102 0304 0506 0708 090a 0b0c 0d0e  ab cd\n"
+                                  "00000010: 4142                                     AB\n"),
+            expected);
+  EXPECT_EQ(crypto::hexDumpDecode("0000  30 82 01 02 03 04 05 06  07 08 09 0a 0b 0c 0d 0e   0.......\r\n"
+                                  "0010  41 42                                              AB\r\n"),
+            expected);
+  for (const char* bad : {
+           "0000  30 82\n0010  01 02\n",  // the second offset should be 0002
+           "0001  30 82\n",                // a dump starts at 0
+           "30 82 01 02\n",                // no offset column: plain hex, read elsewhere
+           "0000  zz\n",
+           "hello world\n",
+           "",
+       })
+    EXPECT_FALSE(crypto::hexDumpDecode(bad)) << bad;
+}
+
 }  // namespace
