@@ -203,6 +203,7 @@ sign signed_rsa_no_signed_attributes.p7s -nodetach -noattr -signer rsa.pem -inke
 sign signed_two_signers_rsa_ec.p7s -nodetach -signer rsa.pem -inkey rsa.key -signer ec256.pem -inkey ec256.key
 sign signed_two_signers_rsa_ec_detached.p7s -signer rsa.pem -inkey rsa.key -signer ec256.pem -inkey ec256.key
 sign signed_ec_p384_sha384.p7s -nodetach -signer ec384.pem -inkey ec384.key -md sha384
+sign signed_ec_p256_sha512.p7s -nodetach -signer ec256.pem -inkey ec256.key -md sha512
 sign signed_ec_p521_sha512.p7s -nodetach -signer ec521.pem -inkey ec521.key -md sha512
 sign signed_dsa.p7s -nodetach -signer dsa.pem -inkey dsa.key
 sign signed_dsa1024_sha1.p7s -nodetach -signer dsa1024.pem -inkey dsa1024.key -md sha1

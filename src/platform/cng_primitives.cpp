@@ -263,9 +263,14 @@ class CngPrimitives final : public crypto::Primitives {
         appendStruct(blob, header);
         append(blob, ByteView(key.point).subspan(1));
         const Bytes raw = rawSignature(signature, size);
-        if (auto verified = importAndVerify(algorithm, BCRYPT_ECCPUBLIC_BLOB, blob, nullptr, hash, raw, 0)) return *verified;
+        // A hash longer than the group order is cut to its leftmost bytes (whole bytes for
+        // these curves, and no hash exceeds P-521's 66); Wine's provider refuses it uncut.
+        const ByteView usedHash = hash.size() > size ? hash.subspan(0, size) : hash;
+        if (importAndVerify(algorithm, BCRYPT_ECCPUBLIC_BLOB, blob, nullptr, usedHash, raw, 0).value_or(false))
+          return true;
       }
-      // Wine's provider has no P-521; the portable check covers a missing curve.
+      // Wine's provider has no P-521 and refuses some hash and curve pairings that
+      // Windows takes; a No from it is confirmed by the portable check.
       return crypto::verifyEcdsaPortable(key, hash, signature);
     } catch (const asn::DerError&) {
       return false;
@@ -311,10 +316,10 @@ class CngPrimitives final : public crypto::Primitives {
       appendPadded(blob, key.y, keySize);
       const Bytes raw = rawSignature(signature, groupSize);
       const BCRYPT_ALG_HANDLE algorithm = providers().get(BCRYPT_DSA_ALGORITHM, 0);
-      if (algorithm) {
-        if (auto verified = importAndVerify(algorithm, BCRYPT_DSA_PUBLIC_BLOB, blob, nullptr, hash, raw, 0)) return *verified;
-      }
-      // Wine's provider takes only FIPS 186-2 keys; the portable check covers the rest.
+      if (algorithm && importAndVerify(algorithm, BCRYPT_DSA_PUBLIC_BLOB, blob, nullptr, hash, raw, 0).value_or(false))
+        return true;
+      // Wine's provider takes only FIPS 186-2 keys; a No from it is confirmed by the
+      // portable check.
       return crypto::verifyDsaPortable(key, fullHash, signature);
     } catch (const asn::DerError&) {
       return false;

@@ -71,6 +71,7 @@ TEST(SignedMessage, VerificationPerSigner) {
       {"signed_two_signers_rsa_ec_detached.p7s", 1, Content::ChangedDetached, false},
       {"signed_ec_p384_sha384.p7s", 0, Content::Attached, true},
       {"signed_ec_p521_sha512.p7s", 0, Content::Attached, true},
+      {"signed_ec_p256_sha512.p7s", 0, Content::Attached, true},  // a hash longer than the curve
       {"signed_ec_p521_sha512.p7s", 0, Content::ChangedAttached, false},
       {"signed_dsa.p7s", 0, Content::Attached, true},
       {"signed_dsa.p7s", 0, Content::ChangedAttached, false},
@@ -222,7 +223,7 @@ TEST(SignedMessage, PortableChecksAgreeWithTheProvider) {
     size_t signer;
   } cases[] = {
       {"signed_dsa.p7s", 0},           {"signed_dsa1024_sha1.p7s", 0},   {"signed_ec_p384_sha384.p7s", 0},
-      {"signed_ec_p521_sha512.p7s", 0}, {"signed_subject_key_identifier.p7s", 0},
+      {"signed_ec_p521_sha512.p7s", 0}, {"signed_subject_key_identifier.p7s", 0}, {"signed_ec_p256_sha512.p7s", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
