@@ -97,6 +97,17 @@ void runTreeBenchmarks(const char* arch) {
       tree.paintTo(canvas.dc);
     }
     bench::report(arch, "tree_paint_scrolled_screen", bench::millisecondsSince(scrollStart) / pages, "ms");
+
+    // One very long value (a 20,000-byte dump) wrapped into a tall row.
+    RowList big;
+    std::wstring dump;
+    for (int i = 0; i < 20'000; ++i) dump += L"5A ";
+    big.AddNode(L"Content", dump, L"", ntHex, 0xE9E9E9, nullptr, false);
+    tree.clear();
+    addRowsToTree(tree, big);
+    const auto wrapStart = bench::Clock::now();
+    tree.paintTo(canvas.dc);
+    bench::report(arch, "tree_paint_60k_char_value", bench::millisecondsSince(wrapStart), "ms");
   }
 
   {

@@ -28,8 +28,14 @@ void wrapParagraph(HDC dc, std::wstring_view text, size_t offset, int maxWidth, 
     std::wstring_view rest = text.substr(pos);
     int fit = 0;
     SIZE size{};
-    GetTextExtentExPointW(dc, rest.data(), static_cast<int>(rest.size()), std::max(maxWidth, 0), &fit, nullptr,
-                          &size);
+    // Measure a piece a line could hold, not the whole rest: a long value
+    // would otherwise cost its length once per line.
+    size_t chunk = std::min(rest.size(), std::max<size_t>(64, static_cast<size_t>(std::max(maxWidth, 0)) / 2 + 2));
+    while (true) {
+      GetTextExtentExPointW(dc, rest.data(), static_cast<int>(chunk), std::max(maxWidth, 0), &fit, nullptr, &size);
+      if (static_cast<size_t>(fit) < chunk || chunk == rest.size()) break;
+      chunk = std::min(rest.size(), chunk * 2);
+    }
     if (static_cast<size_t>(fit) >= rest.size()) {
       lines.push_back({offset + pos, rest.size(), size.cx});
       return;

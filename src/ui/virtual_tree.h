@@ -334,8 +334,12 @@ class VirtualTree {
   void paintHeader(HDC dc);
   void paintRows(HDC dc);
   void paintCell(HDC dc, VNode* node, int column, const RECT& cell, int level);
-  int drawText(HDC dc, const std::wstring& text, const TextStyle& style, RECT area, Alignment alignment,
-               bool multiline, int x);
+  struct TextEnd {
+    int x;            // right of the text's last line
+    int lastLineTop;  // top of that line; -1 for a single line centred in the area
+  };
+  TextEnd drawText(HDC dc, const std::wstring& text, const TextStyle& style, RECT area, Alignment alignment,
+                   bool multiline, int y);
 
   void onPaint();
   void onSize();

@@ -427,8 +427,8 @@ TextStyle VirtualTree::defaultStyle(VNode* node, int column, TextType type) {
   return style;
 }
 
-int VirtualTree::drawText(HDC dc, const std::wstring& text, const TextStyle& style, RECT area, Alignment alignment,
-                          bool multiline, int y) {
+VirtualTree::TextEnd VirtualTree::drawText(HDC dc, const std::wstring& text, const TextStyle& style, RECT area,
+                                           Alignment alignment, bool multiline, int y) {
   SelectObject(dc, font(style.fontName, style.fontHeight, style.bold));
   SetTextColor(dc, style.color);
   SetBkMode(dc, TRANSPARENT);
@@ -441,22 +441,26 @@ int VirtualTree::drawText(HDC dc, const std::wstring& text, const TextStyle& sty
     }
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | alignmentFlag(alignment));
-    return area.left + std::min(width, textWidth(dc, text));
+    return {area.left + std::min(width, textWidth(dc, text)), y};
   }
   const auto lines = wrapText(dc, text, width);
   const int lh = lineHeight(dc);
   const int total = static_cast<int>(lines.size()) * lh;
   int top = y >= 0 ? y : area.top + std::max(0, (static_cast<int>(area.bottom - area.top) - total) / 2);
-  int endX = area.left;
+  RECT clip{};
+  GetClipBox(dc, &clip);
+  TextEnd end{area.left, top};
   for (const auto& line : lines) {
     int x = area.left;
     if (alignment == Alignment::Center) x += (width - line.width) / 2;
     if (alignment == Alignment::Right) x += width - line.width;
-    ExtTextOutW(dc, x, top, ETO_CLIPPED, &area, text.c_str() + line.start, static_cast<UINT>(line.length), nullptr);
-    endX = x + line.width;
+    // A tall row mostly lies outside the view: only its visible lines are drawn.
+    if (top + lh > clip.top && top < clip.bottom)
+      ExtTextOutW(dc, x, top, ETO_CLIPPED, &area, text.c_str() + line.start, static_cast<UINT>(line.length), nullptr);
+    end = {x + line.width, top};
     top += lh;
   }
-  return endX;
+  return end;
 }
 
 void VirtualTree::paintCell(HDC dc, VNode* node, int column, const RECT& cell, int level) {
@@ -498,24 +502,17 @@ void VirtualTree::paintCell(HDC dc, VNode* node, int column, const RECT& cell, i
   const std::wstring normal = text(node, column, TextType::Normal);
   TextStyle style = defaultStyle(node, column, TextType::Normal);
   if (OnPaintText) OnPaintText(node, column, TextType::Normal, style);
-  SelectObject(dc, font(style.fontName, style.fontHeight, style.bold));
-  int lastLineTop = -1;
-  if (node->multiline) {
-    const int lines = static_cast<int>(wrapText(dc, normal, textArea.right - textArea.left).size());
-    const int lh = lineHeight(dc);
-    lastLineTop = textArea.top +
-                  std::max(0, (static_cast<int>(textArea.bottom - textArea.top) - lines * lh) / 2) + (lines - 1) * lh;
-  }
-  const int endX = drawText(dc, normal, style, textArea, columns[column].alignment, node->multiline, -1);
+  const TextEnd end = drawText(dc, normal, style, textArea, columns[column].alignment, node->multiline, -1);
   if (!options.showStaticText) return;
   const std::wstring secondary = text(node, column, TextType::Static);
   if (secondary.empty()) return;
   TextStyle staticStyle = defaultStyle(node, column, TextType::Static);
   if (OnPaintText) OnPaintText(node, column, TextType::Static, staticStyle);
   RECT staticArea = textArea;
-  staticArea.left = normal.empty() ? textArea.left : endX + 2 * textMargin;
+  staticArea.left = normal.empty() ? textArea.left : end.x + 2 * textMargin;
   if (staticArea.left >= staticArea.right) return;
-  drawText(dc, secondary, staticStyle, staticArea, Alignment::Left, false, lastLineTop);
+  // After the last line of wrapped text; centred in the row after a single line.
+  drawText(dc, secondary, staticStyle, staticArea, Alignment::Left, false, node->multiline ? end.lastLineTop : -1);
 }
 
 void VirtualTree::paintRows(HDC dc) {

@@ -59,6 +59,26 @@ TEST_F(TextLayoutTest, BreaksAWordWiderThanTheLine) {
   EXPECT_EQ(lines(L"abc", 0).size(), 3u);
 }
 
+TEST_F(TextLayoutTest, ALongParagraphFillsEachLineGreedily) {
+  std::wstring text;
+  for (int i = 0; i < 400; ++i) text += (i % 7 == 0 ? L"ab " : L"0A1B ");
+  text.pop_back();
+  for (int width : {60, 150, 400, 2000}) {
+    SCOPED_TRACE(width);
+    const auto parts = lines(text, width);
+    std::wstring joined;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      joined += (i ? L" " : L"") + parts[i];
+      // Greedy: the next word would not have fitted on this line.
+      if (i + 1 < parts.size()) {
+        const std::wstring next = parts[i + 1].substr(0, parts[i + 1].find(L' '));
+        EXPECT_GT(textWidth(dc_, parts[i] + L" " + next), width);
+      }
+    }
+    EXPECT_EQ(joined, text);
+  }
+}
+
 TEST_F(TextLayoutTest, HeightIsLinesTimesLineHeight) {
   EXPECT_EQ(wrappedTextHeight(dc_, L"alpha beta gamma", textWidth(dc_, L"alpha beta") + 2), 2 * lineHeight(dc_));
   EXPECT_EQ(wrappedTextHeight(dc_, L"", 50), lineHeight(dc_));
