@@ -13,6 +13,7 @@
 #include "crypto/keys.h"
 #include "crypto/pfx.h"
 #include "crypto/request.h"
+#include "crypto/rsa_verify.h"
 #include "crypto/signed_message.h"
 #include "crypto/verify.h"
 #include "decoding/names.h"
@@ -53,6 +54,12 @@ void portableChecks(const crypto::SignedMessage& message, const crypto::SignerIn
   const asn::Bytes hash(32, 0x5A);
   quietly([&] { (void)crypto::verifyEcdsaPortable(crypto::ecPublicKey(cert->publicKey), hash, signer.signature); });
   quietly([&] { (void)crypto::verifyDsaPortable(crypto::dsaPublicKey(cert->publicKey), hash, signer.signature); });
+  quietly([&] {
+    const crypto::RsaPublicKey key = crypto::rsaPublicKey(cert->publicKey);
+    (void)crypto::verifyRsaPkcs1Portable(key, crypto::Digest::Sha256, hash, signer.signature);
+    (void)crypto::verifyRsaPssPortable(key, crypto::defaultPrimitives(), crypto::Digest::Sha256, crypto::Digest::Sha1, 32,
+                                       hash, signer.signature);
+  });
 }
 
 void message(asn::ByteView der) {

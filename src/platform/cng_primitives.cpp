@@ -10,6 +10,7 @@
 #include "crypto/dsa_verify.h"
 #include "crypto/ecdsa_verify.h"
 #include "crypto/keys.h"
+#include "crypto/rsa_verify.h"
 
 namespace platform {
 
@@ -221,25 +222,36 @@ class CngPrimitives final : public crypto::Primitives {
     return out;
   }
 
+  // A No from the provider is confirmed by the portable check, as for the other
+  // key types: results must not depend on which provider runs underneath.
   bool verifyRsaPkcs1(ByteView spki, Digest digest, ByteView hash, ByteView signature) const override {
     try {
       BCRYPT_PKCS1_PADDING_INFO padding{digestName(digest)};
-      return verifyRsa(spki, hash, signature, &padding, BCRYPT_PAD_PKCS1);
+      if (verifyRsa(spki, hash, signature, &padding, BCRYPT_PAD_PKCS1)) return true;
     } catch (const asn::DerError&) {
       return false;
+    } catch (const PrimitiveError&) {
     }
+    return portableRsaKey(spki, [&](const crypto::RsaPublicKey& key) {
+      return crypto::verifyRsaPkcs1Portable(key, digest, hash, signature);
+    });
   }
 
   bool verifyRsaPss(ByteView spki, Digest digest, Digest mgf1Digest, uint32_t saltLength, ByteView hash,
                     ByteView signature) const override {
-    // CNG's PSS always masks with the message hash.
-    if (mgf1Digest != digest) return false;
-    try {
-      BCRYPT_PSS_PADDING_INFO padding{digestName(digest), saltLength};
-      return verifyRsa(spki, hash, signature, &padding, BCRYPT_PAD_PSS);
-    } catch (const asn::DerError&) {
-      return false;
+    // CNG's PSS always masks with the message hash; other masks go to the portable check.
+    if (mgf1Digest == digest) {
+      try {
+        BCRYPT_PSS_PADDING_INFO padding{digestName(digest), saltLength};
+        if (verifyRsa(spki, hash, signature, &padding, BCRYPT_PAD_PSS)) return true;
+      } catch (const asn::DerError&) {
+        return false;
+      } catch (const PrimitiveError&) {
+      }
     }
+    return portableRsaKey(spki, [&](const crypto::RsaPublicKey& key) {
+      return crypto::verifyRsaPssPortable(key, *this, digest, mgf1Digest, saltLength, hash, signature);
+    });
   }
 
   bool verifyEcdsa(ByteView spkiDer, ByteView hash, ByteView signature) const override {
@@ -329,6 +341,17 @@ class CngPrimitives final : public crypto::Primitives {
   }
 
  private:
+  template <typename Check>
+  static bool portableRsaKey(ByteView spki, Check check) {
+    try {
+      return check(crypto::rsaPublicKey(crypto::parseSubjectPublicKeyInfo(spki)));
+    } catch (const asn::DerError&) {
+      return false;
+    } catch (const PrimitiveError&) {
+      return false;
+    }
+  }
+
   // A provider per cipher, set to CBC once; the chaining mode belongs to the provider.
   static BCRYPT_ALG_HANDLE cbcProvider(const wchar_t* name) {
     static std::once_flag once;

@@ -7,6 +7,7 @@
 #include "crypto/ctl.h"
 #include "crypto/dsa_verify.h"
 #include "crypto/ecdsa_verify.h"
+#include "crypto/rsa_verify.h"
 #include "crypto/keys.h"
 #include "crypto/pe_signature.h"
 #include "crypto/signed_message.h"
@@ -190,7 +191,7 @@ TEST(Ctl, PlainSignedMessageIsNotATrustList) {
 
 namespace {
 
-// The build's primitives with DSA and ECDSA checked by the portable code instead.
+// The build's primitives with every signature checked by the portable code instead.
 class PortableChecks final : public crypto::Primitives {
  public:
   asn::Bytes digest(crypto::Digest d, asn::ByteView data) const override { return base().digest(d, data); }
@@ -201,9 +202,13 @@ class PortableChecks final : public crypto::Primitives {
   asn::Bytes decryptCbc(crypto::Cipher c, asn::ByteView k, asn::ByteView iv, asn::ByteView data) const override {
     return base().decryptCbc(c, k, iv, data);
   }
-  bool verifyRsaPkcs1(asn::ByteView, crypto::Digest, asn::ByteView, asn::ByteView) const override { return false; }
-  bool verifyRsaPss(asn::ByteView, crypto::Digest, crypto::Digest, uint32_t, asn::ByteView, asn::ByteView) const override {
-    return false;
+  bool verifyRsaPkcs1(asn::ByteView spki, crypto::Digest d, asn::ByteView hash, asn::ByteView signature) const override {
+    return crypto::verifyRsaPkcs1Portable(crypto::rsaPublicKey(crypto::parseSubjectPublicKeyInfo(spki)), d, hash, signature);
+  }
+  bool verifyRsaPss(asn::ByteView spki, crypto::Digest d, crypto::Digest mgf1, uint32_t salt, asn::ByteView hash,
+                    asn::ByteView signature) const override {
+    return crypto::verifyRsaPssPortable(crypto::rsaPublicKey(crypto::parseSubjectPublicKeyInfo(spki)), base(), d, mgf1,
+                                        salt, hash, signature);
   }
   bool verifyEcdsa(asn::ByteView spki, asn::ByteView hash, asn::ByteView signature) const override {
     return crypto::verifyEcdsaPortable(crypto::ecPublicKey(crypto::parseSubjectPublicKeyInfo(spki)), hash, signature);
@@ -222,6 +227,7 @@ TEST(SignedMessage, PortableChecksAgreeWithTheProvider) {
     const char* file;
     size_t signer;
   } cases[] = {
+      {"signed_rsa_attached.p7s", 0},  {"signed_rsa_no_signed_attributes.p7s", 0}, {"signed_rsa_pss.p7s", 0},
       {"signed_dsa.p7s", 0},           {"signed_dsa1024_sha1.p7s", 0},   {"signed_ec_p384_sha384.p7s", 0},
       {"signed_ec_p521_sha512.p7s", 0}, {"signed_subject_key_identifier.p7s", 0}, {"signed_ec_p256_sha512.p7s", 0},
   };
@@ -290,6 +296,8 @@ TEST(CertificateSignature, VerifiesWithTheIssuersKey) {
                                         crypto::defaultPrimitives()));
     EXPECT_FALSE(crypto::verifySignature(other.publicKey, cert.outerSignatureAlgorithm, std::nullopt, hash,
                                          cert.signature, crypto::defaultPrimitives()));
+    EXPECT_TRUE(crypto::verifySignature(ca.publicKey, cert.outerSignatureAlgorithm, std::nullopt, hash, cert.signature,
+                                        PortableChecks()));
   }
 }
 
