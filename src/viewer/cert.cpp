@@ -1,24 +1,17 @@
 #include "viewer/cert.h"
 
-#include "crypto/key_length.h"
 #include "crypto/thumbprint.h"
 #include "decoding/attribute_value.h"
 #include "decoding/hex_format.h"
 #include "decoding/names.h"
 #include "decoding/oid_format.h"
+#include "viewer/key_fields.h"
 #include "viewer/text.h"
 #include "viewer/trust_status.h"
 
 namespace zentrova {
 
 namespace {
-
-std::vector<std::wstring> toWideList(const std::vector<asn::Text>& list) {
-  std::vector<std::wstring> out;
-  out.reserve(list.size());
-  for (const asn::Text& line : list) out.push_back(toWide(line));
-  return out;
-}
 
 asn::DateTime localDate(const asn::CivilTime& utc) {
   const auto local = asn::UtcToLocal(utc);
@@ -38,13 +31,13 @@ TCert::TCert(const crypto::Certificate& c, const std::wstring& displayName) {
   SignAlgParam = toWide(asn::FormatHex(c.signatureAlgorithm.parameters));
 
   const asn::NameForms issuer = asn::BuildNameForms(c.issuer, false);
-  Issuer = toWideList(issuer.list);
+  Issuer = WideLines(issuer.list);
   IssuerShort = toWide(issuer.shortName);
   IssuerStr = toWide(issuer.full);
   if (c.issuerUniqueId) IssuerID = toWide(asn::FormatHex(*c.issuerUniqueId));
 
   const asn::NameForms subject = asn::BuildNameForms(c.subject, true);
-  Subject = toWideList(subject.list);
+  Subject = WideLines(subject.list);
   SubjectShort = toWide(subject.shortName);
   SubjectStr = toWide(subject.full);
   if (c.subjectUniqueId) SubjectID = toWide(asn::FormatHex(*c.subjectUniqueId));
@@ -54,13 +47,7 @@ TCert::TCert(const crypto::Certificate& c, const std::wstring& displayName) {
   Date1 = localDate(c.notBefore);
   Date2 = localDate(c.notAfter);
 
-  const crypto::SubjectPublicKeyInfo& key = c.publicKey;
-  PublicKey.AlgOID = std::wstring(key.algorithm.oid.begin(), key.algorithm.oid.end());
-  PublicKey.AlgStr = toWide(asn::FormatOID(key.algorithm.oid));
-  PublicKey.Param = toWide(asn::FormatHex(key.algorithm.parameters));
-  PublicKey.Key = toWide(asn::FormatHex(key.key));
-  PublicKey.Len = static_cast<uint32_t>(key.bitLength());
-  PublicKey.Len0 = crypto::publicKeyLength(key);
+  PublicKey = PublicKeyFields(c.publicKey);
 
   Exts.reserve(c.extensions.size());
   for (const crypto::Extension& extension : c.extensions) {
