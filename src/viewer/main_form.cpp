@@ -1,6 +1,7 @@
 #include "viewer/main_form.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -322,6 +323,14 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CERT_VALIDATED:
       WMCertValidated(wParam);
       return 0;
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) == CertVT.handle()) {
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (at.x == -1 && at.y == -1) GetCursorPos(&at);  // from the keyboard
+        MenuTree.popup(handle(), at);
+        return 0;
+      }
+      break;
     case WM_SIZE:
       LayoutControls();
       return 0;
