@@ -1,5 +1,7 @@
 #include "viewer/main_form.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -208,4 +210,33 @@ TEST(DetectString, IsCutToTheBufferAndAlwaysTerminated) {
   std::vector<char> large(200, 'x');
   ListGetDetectStringImpl(large.data(), 200);
   EXPECT_STREQ(large.data(), kDetectString);
+}
+
+TEST_F(MainFormTest, WheelOverTheTabRowScrollsTheTabsNotTheTree) {
+  ListerWindow narrow;
+  MoveWindow(narrow.handle(), 0, 0, 160, 300, FALSE);
+  TMainForm::SetLoaderForTesting([](TDocuments& documents, const PasswordPrompt& prompt) {
+    for (int i = 0; i < 6; ++i) fakeLoader(documents, prompt);
+  });
+  const std::wstring file = folder.file("many.cer").wstring();
+  HWND window = ListLoadImpl(narrow.handle(), file.c_str());
+  TMainForm* form = FindMainFormByHandle(window);
+  ASSERT_NE(form, nullptr);
+  HWND upDown = FindWindowExW(form->TabControl.handle(), nullptr, L"msctls_updown32", nullptr);
+  ASSERT_NE(upDown, nullptr) << "six tabs in 160 pixels need the scroll arrows";
+  auto position = [upDown] { return static_cast<int>(SendMessageW(upDown, UDM_GETPOS32, 0, 0)); };
+
+  POINT inTabRow{20, 5};
+  ClientToScreen(form->TabControl.handle(), &inTabRow);
+  SetCursorPos(inTabRow.x, inTabRow.y);
+  EXPECT_TRUE(form->FormMouseWheel(-120));  // towards the user: one tab on
+  EXPECT_EQ(position(), 1);
+  EXPECT_TRUE(form->FormMouseWheel(120));
+  EXPECT_EQ(position(), 0);
+
+  RECT tree{};
+  GetWindowRect(form->CertVT.handle(), &tree);
+  SetCursorPos(tree.left + 20, tree.top + 40);
+  EXPECT_FALSE(form->FormMouseWheel(-120));
+  EXPECT_EQ(position(), 0);
 }
