@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <functional>
 
 #include "crypto/base64.h"
 #include "crypto/classify.h"
@@ -220,7 +221,28 @@ void LoadCertFromMsg(TDocuments& documents, asn::ByteView contentInfo) {
   for (const crypto::StoreItem& crl : crls) addCrl(documents, crl.der);
 }
 
+// Whether a begin line can be anywhere in the file, in 8-bit text or in UTF-16:
+// a file without one yields nothing, and then large files need not be read as
+// lines at all.
+bool mayHoldPemBlocks(const std::vector<uint8_t>& bytes) {
+  static const std::string ascii = "-----BEGIN ";
+  auto contains = [&bytes](const std::string& pattern) {
+    return std::search(bytes.begin(), bytes.end(),
+                       std::boyer_moore_horspool_searcher(pattern.begin(), pattern.end())) != bytes.end();
+  };
+  if (contains(ascii)) return true;
+  std::string little, big;
+  for (char c : ascii) {
+    little += c;
+    little += '\0';
+    big += '\0';
+    big += c;
+  }
+  return contains(little) || contains(big);
+}
+
 void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
+  if (!mayHoldPemBlocks(fileBytes)) return;
   BlockKind kind = kCertificateBlock;
   std::wstring collected;
   for (const std::wstring& raw : ReadTextLines(fileBytes)) {
