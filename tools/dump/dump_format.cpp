@@ -1,6 +1,7 @@
 #include "dump_format.h"
 
 #include <cstdio>
+#include <cwchar>
 
 namespace dump {
 
@@ -9,34 +10,22 @@ namespace {
 using zentrova::Row;
 
 void appendJsonString(std::string& out, const std::wstring& text) {
-  out += '"';
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = static_cast<uint16_t>(text[i]);
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
-      const uint32_t low = static_cast<uint16_t>(text[i + 1]);
-      if (low >= 0xDC00 && low < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || (c >= 0xD800 && c < 0xE000)) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
+  std::wstring escaped;
+  escaped.reserve(text.size() + 2);
+  for (wchar_t c : text) {
+    if (c == L'"' || c == L'\\') {
+      escaped += L'\\';
+      escaped += c;
+    } else if (c < 0x20) {
+      wchar_t code[8];
+      std::swprintf(code, 8, L"\\u%04x", static_cast<unsigned>(c));
+      escaped += code;
     } else {
-      out += utf8(std::wstring(1, static_cast<wchar_t>(c < 0x10000 ? c : 0)));
-      if (c >= 0x10000) {
-        out.pop_back();  // the placeholder's NUL byte
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      }
+      escaped += c;
     }
   }
+  out += '"';
+  out += utf8(escaped);
   out += '"';
 }
 
