@@ -93,7 +93,10 @@ std::optional<std::string> asciiText(ByteView file) {
   } else {
     ByteView body = file;
     if (body.size() >= 3 && body[0] == 0xEF && body[1] == 0xBB && body[2] == 0xBF) body = body.subspan(3);
+    // Checked before copying: most files that get here are large binaries.
+    if (!isText(body)) return std::nullopt;
     text.assign(body.begin(), body.end());
+    return text;
   }
   if (!isText(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) return std::nullopt;
   return text;
