@@ -10,6 +10,7 @@
 
 #include "ui/text_layout.h"
 #include "ui/virtual_tree.h"
+#include "ui/window.h"
 
 namespace ui {
 
@@ -29,9 +30,6 @@ HINSTANCE thisModule() {
 }
 
 void registerClassOnce(WNDPROC procedure) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof(existing);
-  if (GetClassInfoExW(thisModule(), kClassName, &existing)) return;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   wc.style = CS_DBLCLKS;
@@ -39,7 +37,7 @@ void registerClassOnce(WNDPROC procedure) {
   wc.hInstance = thisModule();
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = kClassName;
-  RegisterClassExW(&wc);
+  registerModuleClass(wc);
 }
 
 void fillRect(HDC dc, const RECT& rect, COLORREF color) {

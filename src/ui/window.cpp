@@ -31,25 +31,45 @@ void Window::destroy() {
   }
 }
 
+namespace {
+
+std::mutex classMutex;
+std::set<std::wstring>& registeredClasses() {
+  static std::set<std::wstring> classes;
+  return classes;
+}
+
+}  // namespace
+
+void registerModuleClass(const WNDCLASSEXW& windowClass) {
+  std::lock_guard lock(classMutex);
+  if (registeredClasses().count(windowClass.lpszClassName)) return;
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(windowClass.hInstance, windowClass.lpszClassName, &existing) &&
+      existing.lpfnWndProc != windowClass.lpfnWndProc)
+    UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance);
+  if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    throw std::runtime_error("cannot register a window class");
+  registeredClasses().insert(windowClass.lpszClassName);
+}
+
+void unregisterModuleClasses() noexcept {
+  std::lock_guard lock(classMutex);
+  for (const std::wstring& name : registeredClasses()) UnregisterClassW(name.c_str(), moduleInstance());
+  registeredClasses().clear();
+}
+
 void Window::create(const CreateArgs& args) {
-  static std::mutex mutex;
-  static std::set<std::wstring> registered;
-  {
-    std::lock_guard lock(mutex);
-    if (!registered.count(args.className)) {
-      WNDCLASSEXW wc{};
-      wc.cbSize = sizeof wc;
-      wc.style = args.classStyle;
-      wc.lpfnWndProc = &Window::windowProc;
-      wc.hInstance = moduleInstance();
-      wc.hCursor = args.cursor ? args.cursor : LoadCursorW(nullptr, IDC_ARROW);
-      wc.hbrBackground = args.background;
-      wc.lpszClassName = args.className;
-      if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throw std::runtime_error("cannot register a window class");
-      registered.insert(args.className);
-    }
-  }
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = args.classStyle;
+  wc.lpfnWndProc = &Window::windowProc;
+  wc.hInstance = moduleInstance();
+  wc.hCursor = args.cursor ? args.cursor : LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = args.background;
+  wc.lpszClassName = args.className;
+  registerModuleClass(wc);
   const RECT& r = args.bounds;
   HWND hwnd = CreateWindowExW(args.exStyle, args.className, args.title, args.style, r.left, r.top, r.right - r.left,
                               r.bottom - r.top, args.parent, nullptr, moduleInstance(), this);

@@ -47,6 +47,14 @@ class Window {
   HWND hwnd_ = nullptr;
 };
 
+// Registers a window class of this module. A class of the same name left by an
+// earlier load of the module (classes outlive a library's unloading) points at
+// code that may be gone: it is replaced. Throws when registration fails.
+void registerModuleClass(const WNDCLASSEXW& windowClass);
+// Unregisters every class registerModuleClass made; classes with windows left
+// stay (they are replaced at the next registration).
+void unregisterModuleClasses() noexcept;
+
 // The window layer's standard error report: a message box captioned "Error"
 // with the failure's text. Never throws.
 void showError(HWND owner, const std::wstring& text) noexcept;

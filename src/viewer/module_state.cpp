@@ -45,15 +45,43 @@ void initializeModule() {
   state.LastPFXPassword.clear();
 }
 
+namespace {
+
+// A window of another thread cannot be destroyed from here (the module may be
+// unloaded by a worker's last reference). Hand it and its children to the
+// system's default procedure, so no message reaches code that is going away,
+// and let its own thread close it.
+void orphanWindow(HWND window) {
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM) -> BOOL {
+        SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+        return TRUE;
+      },
+      0);
+  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
 void finalizeModule() {
   ModuleState& state = moduleState();
   // Windows left open would keep our window procedure after the code is gone.
   std::vector<HWND> windows;
   for (const auto& form : state.Owned)
     if (form->handle()) windows.push_back(form->handle());
-  for (HWND hwnd : windows)
-    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+  for (HWND hwnd : windows) {
+    if (!IsWindow(hwnd)) continue;
+    if (GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId()) {
+      DestroyWindow(hwnd);
+    } else {
+      orphanWindow(hwnd);
+    }
+  }
   state.Owned.clear();
+  ui::unregisterModuleClasses();
   state.OpenWindows.clear();
   state.PendingRelease.clear();
   SecureZeroMemory(state.LastPFXPassword.data(), state.LastPFXPassword.size() * sizeof(wchar_t));

@@ -136,3 +136,49 @@ TEST(Exports, FileWithoutDocumentsAndForeignHandles) {
   EXPECT_FALSE(std::filesystem::exists(module.folder().file("Zentrova.ini")));
   DestroyWindow(parent);
 }
+
+TEST(Exports, UnloadingWithAnOpenWindowAndARunningWorker) {
+  HWND parent = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  HWND viewer = nullptr;
+  {
+    LoadedModule module;
+    ASSERT_NE(module.handle(), nullptr);
+    std::wstring file = (std::filesystem::path(ZENTROVA_FIXTURES) / "cert_rsa2048.der").wstring();
+    // Showing the certificate starts its chain validation on a worker thread.
+    viewer = module.get<LoadWFn>("ListLoadW")(parent, file.data(), 0);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(GetParent(viewer), parent);
+  }  // FreeLibrary while the window is open and the worker runs
+  // The worker keeps the code loaded until it ends; then the window goes too,
+  // closed on this thread, and nothing of the module is called any more.
+  const DWORD end = GetTickCount() + 10000;
+  MSG msg;
+  while (IsWindow(viewer) && GetTickCount() < end) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  }
+  EXPECT_FALSE(IsWindow(viewer));
+  InvalidateRect(parent, nullptr, TRUE);
+  UpdateWindow(parent);
+  DestroyWindow(parent);
+}
+
+TEST(Exports, LoadedAgainAfterUnloadingItStillOpensWindows) {
+  HWND parent = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  std::wstring file = (std::filesystem::path(ZENTROVA_FIXTURES) / "cert_v1_no_extensions.der").wstring();
+  for (int round = 0; round < 2; ++round) {
+    LoadedModule module;
+    ASSERT_NE(module.handle(), nullptr);
+    HWND viewer = module.get<LoadWFn>("ListLoadW")(parent, file.data(), 0);
+    ASSERT_NE(viewer, nullptr) << round;
+    module.get<CloseFn>("ListCloseWindow")(viewer);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    EXPECT_FALSE(IsWindow(viewer));
+    // Settings are written beside the module that was loaded.
+    EXPECT_TRUE(std::filesystem::exists(module.folder().file("Zentrova.ini")));
+  }
+  DestroyWindow(parent);
+}
