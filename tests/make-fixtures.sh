@@ -265,3 +265,10 @@ echo "fixtures written to $OUT"
 # section also runs on its own: python3 tests/make-key-fixtures.py)
 # ---------------------------------------------------------------------------
 python3 "$HERE/make-key-fixtures.py"
+
+# ---------------------------------------------------------------------------
+# Loader and certificate cases composed from the fixtures above: PEM bundles,
+# a mismatched end line, unique identifiers, an unformattable extension, names
+# without CN or O, a store of CRLs only (python3 tests/make-loader-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-loader-fixtures.py"
