@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """DER and binary fixtures that the command-line tools cannot write on their own,
 for make-fixtures.sh. Standard library only; signatures come from openssl."""
+import base64
 import hashlib
 import pathlib
 import struct
@@ -53,6 +54,18 @@ def explicit(number, content):
 
 
 NULL = b"\x05\x00"
+
+
+def pem(label, der):
+    """PEM armour with 64-character lines."""
+    body = base64.b64encode(der).decode()
+    lines = [body[i:i + 64] for i in range(0, len(body), 64)]
+    return f"-----BEGIN {label}-----\n" + "\n".join(lines) + f"\n-----END {label}-----\n"
+
+
+def name(*pairs):
+    """A Name of one UTF8String attribute per RDN: name(("2.5.4.3", "CN value"), ...)."""
+    return seq(*(set_of(seq(oid(o), tlv(0x0C, v.encode()))) for o, v in pairs))
 
 
 def read_tlv(data, pos):

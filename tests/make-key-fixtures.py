@@ -6,30 +6,21 @@ one quirk a fixture exists for.
 
 Requests built here carry a signature of zero bytes: nothing reads them for
 their signature, only for their fields."""
-import base64
 import pathlib
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from fixture_der import NULL, explicit, integer, octets, oid, seq, set_of, tlv  # noqa: E402
+from fixture_der import NULL, explicit, integer, name, octets, oid, pem, seq, set_of, tlv  # noqa: E402
 
 OUT = pathlib.Path(__file__).parent / "fixtures"
 
-
-def pem(label, der):
-    body = base64.b64encode(der).decode()
-    lines = [body[i:i + 64] for i in range(0, len(body), 64)]
-    return f"-----BEGIN {label}-----\n" + "\n".join(lines) + f"\n-----END {label}-----\n"
 
 
 def openssl(*args):
     return subprocess.run(["openssl", *args], check=True, capture_output=True).stdout
 
-
-def name(*pairs):
-    return seq(*(set_of(seq(oid(o), tlv(0x0C, v.encode()))) for o, v in pairs))
 
 
 def bmp(text):
