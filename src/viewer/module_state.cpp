@@ -47,18 +47,17 @@ void initializeModule() {
 
 namespace {
 
+BOOL CALLBACK orphanChild(HWND child, LPARAM) {
+  SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+  return TRUE;
+}
+
 // A window of another thread cannot be destroyed from here (the module may be
 // unloaded by a worker's last reference). Hand it and its children to the
 // system's default procedure, so no message reaches code that is going away,
 // and let its own thread close it.
 void orphanWindow(HWND window) {
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM) -> BOOL {
-        SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
-        return TRUE;
-      },
-      0);
+  EnumChildWindows(window, &orphanChild, 0);
   SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   PostMessageW(window, WM_CLOSE, 0, 0);
