@@ -3,39 +3,15 @@
 Each seed is one well-formed example of what its target reads."""
 
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def tlv(tag, content):
-    n = len(content)
-    if n < 0x80:
-        length = bytes([n])
-    else:
-        body = n.to_bytes((n.bit_length() + 7) // 8, "big")
-        length = bytes([0x80 | len(body)]) + body
-    return bytes([tag]) + length + content
-
-
-def seq(*parts):
-    return tlv(0x30, b"".join(parts))
+sys.path.insert(0, os.path.join(HERE, "..", "tests"))
+from fixture_der import oid, seq, tlv  # noqa: E402
 
 
 def set_(*parts):
     return tlv(0x31, b"".join(parts))
-
-
-def oid(dotted):
-    arcs = [int(a) for a in dotted.split(".")]
-    out = bytearray()
-    for value in [arcs[0] * 40 + arcs[1]] + arcs[2:]:
-        groups = [value & 0x7F]
-        value >>= 7
-        while value:
-            groups.append(0x80 | (value & 0x7F))
-            value >>= 7
-        out += bytes(reversed(groups))
-    return tlv(0x06, bytes(out))
 
 
 def utf8(text):

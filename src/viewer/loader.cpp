@@ -9,9 +9,11 @@
 #include "crypto/base64.h"
 #include "crypto/classify.h"
 #include "crypto/pfx.h"
+#include "decoding/oid_descriptions.h"
 #include "viewer/document_lists.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
+#include "viewer/text.h"
 
 namespace zentrova {
 
@@ -60,8 +62,6 @@ std::wstring lowerAsciiExtension(const std::wstring& fileName) {
     if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
   return extension;
 }
-
-std::wstring toWide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 // Certificates that do not parse are skipped, as the platform skips contexts
 // it cannot create.
@@ -123,27 +123,7 @@ std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName) {
 }
 
 std::vector<std::wstring> ReadTextLines(const std::vector<uint8_t>& bytes) {
-  std::wstring text;
-  if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(bytes.data() + 3),
-                                      static_cast<int>(bytes.size() - 3), nullptr, 0);
-    text.resize(static_cast<size_t>(std::max(n, 0)));
-    if (n > 0)
-      MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(bytes.data() + 3),
-                          static_cast<int>(bytes.size() - 3), text.data(), n);
-  } else if (bytes.size() >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
-    const bool bigEndian = bytes[0] == 0xFE;
-    text.reserve((bytes.size() - 2) / 2);
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-      text.push_back(static_cast<wchar_t>(bigEndian ? (bytes[i] << 8) | bytes[i + 1] : bytes[i] | (bytes[i + 1] << 8)));
-  } else if (!bytes.empty()) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes.data()),
-                                      static_cast<int>(bytes.size()), nullptr, 0);
-    text.resize(static_cast<size_t>(std::max(n, 0)));
-    if (n > 0)
-      MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
-                          text.data(), n);
-  }
+  const std::wstring text = toWide(asn::DecodeTextFile(bytes));
   std::vector<std::wstring> lines;
   size_t start = 0;
   while (start < text.size()) {
