@@ -111,6 +111,7 @@ struct TreeOptions {
   bool showButtons = false;          // expand buttons before the main column's text
   bool showRootButtons = false;      // also on top-level rows
   bool indentRoots = false;          // top-level rows indented by one step
+  bool showTreeLines = false;        // solid lines from each row to its parent's column
   bool extendedFocus = true;         // a focused column, not only a focused row
   bool fullRowSelect = false;
   bool rightClickSelect = true;
@@ -334,6 +335,7 @@ class VirtualTree {
   void paintHeader(HDC dc);
   void paintRows(HDC dc);
   void paintCell(HDC dc, VNode* node, int column, const RECT& cell, int level);
+  void paintTreeLines(HDC dc, VNode* node, const RECT& cell, int contentLeft, int steps);
   struct TextEnd {
     int x;            // right of the text's last line
     int lastLineTop;  // top of that line; -1 for a single line centred in the area

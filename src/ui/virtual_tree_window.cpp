@@ -461,6 +461,27 @@ VirtualTree::TextEnd VirtualTree::drawText(HDC dc, const std::wstring& text, con
   return end;
 }
 
+// The row's connector (up to its middle, on down when a sibling follows) and
+// the lines of the ancestors that have siblings below.
+void VirtualTree::paintTreeLines(HDC dc, VNode* node, const RECT& cell, int contentLeft, int steps) {
+  auto hasNextSibling = [this](const VNode* n) {
+    return n->parent ? n->index + 1 < n->parent->children.size() : n->index + 1 < roots_.size();
+  };
+  const int middle = (cell.top + cell.bottom) / 2;
+  int x = contentLeft - indent / 2;
+  RECT down{x, cell.top, x + 1, hasNextSibling(node) ? cell.bottom : middle + 1};
+  fillRect(dc, down, colors.treeLine);
+  RECT across{x, middle, contentLeft - 2, middle + 1};
+  fillRect(dc, across, colors.treeLine);
+  const VNode* ancestor = node->parent;
+  for (int step = steps - 1; step > 0 && ancestor; --step, ancestor = ancestor->parent) {
+    x -= indent;
+    if (!hasNextSibling(ancestor)) continue;
+    RECT through{x, cell.top, x + 1, cell.bottom};
+    fillRect(dc, through, colors.treeLine);
+  }
+}
+
 void VirtualTree::paintCell(HDC dc, VNode* node, int column, const RECT& cell, int level) {
   if (OnBeforeCellPaint) OnBeforeCellPaint(dc, node, column, cell);
   RECT content = cell;
@@ -469,6 +490,7 @@ void VirtualTree::paintCell(HDC dc, VNode* node, int column, const RECT& cell, i
   if (column == mainColumn) {
     const int steps = level + (options.indentRoots || (options.showButtons && options.showRootButtons) ? 1 : 0);
     content.left += cellMargin + steps * indent;
+    if (options.showTreeLines && steps > 0) paintTreeLines(dc, node, cell, content.left, steps);
     if (options.showButtons && node->hasChildren && steps > 0) {
       const int size = 9;
       const int cx = content.left - indent / 2;

@@ -105,6 +105,7 @@ void configureFieldTree(ui::VirtualTree& tree, int fieldColumnWidth) {
   o.vertGridLines = true;
   o.showButtons = false;
   o.indentRoots = false;
+  o.showTreeLines = true;
   o.extendedFocus = true;
   o.fullRowSelect = false;
   o.rightClickSelect = true;
