@@ -9,6 +9,9 @@
 #include "crypto/base64.h"
 #include "crypto/classify.h"
 #include "crypto/pfx.h"
+#include "crypto/signed_message.h"
+#include "decoding/hex_format.h"
+#include "decoding/names.h"
 #include "decoding/oid_descriptions.h"
 #include "viewer/document_lists.h"
 #include "viewer/main_form.h"
@@ -154,7 +157,11 @@ void LoadCert(TDocuments& documents) {
     if (content == 8 || content == 9 || content == 10) {
       LoadCertFromMsg(documents, found->object);
       // The signature document is built with its own class; a message without
-      // signers (certificates only) has none.
+      // signers (certificates only) has none. Matching is swallowed like it.
+      try {
+        MatchCert(documents, crypto::parseSignedMessage(found->object));
+      } catch (...) {
+      }
     } else if (documents.FormatType != 2 || content == 2) {
       if (content == 3) {
         for (const crypto::StoreItem& crl : crypto::crlsOf(*found)) addCrl(documents, crl.der);
@@ -257,6 +264,16 @@ void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
     }
     if (!collected.empty()) collected += L"\r\n";
     collected += line;
+  }
+}
+
+void MatchCert(TDocuments& documents, const crypto::SignedMessage& message) {
+  for (const crypto::SignerInfo& signer : message.signers) {
+    if (signer.issuer.empty()) continue;  // named by key identifier: no issuer and serial to compare
+    const std::wstring issuer = toWide(asn::BuildNameForms(signer.issuer, false).full);
+    const std::wstring serial = toWide(asn::FormatHex(signer.serialNumber));
+    for (const auto& cert : documents.CertList)
+      if (cert->IssuerStr == issuer && cert->SerialNumber == serial) cert->Signing = true;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "crypto/signed_message.h"
 #include "crypto/x509_common.h"
 
 namespace zentrova {
@@ -27,6 +28,9 @@ void LoadPFX(TDocuments& documents, const PasswordPrompt& prompt);
 void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes);
 // The certificates and CRLs a message or trust list carries, in its order.
 void LoadCertFromMsg(TDocuments& documents, asn::ByteView contentInfo);
+// Marks the certificates that belong to the message's signers (same issuer and
+// serial number, compared as text).
+void MatchCert(TDocuments& documents, const crypto::SignedMessage& message);
 bool LoadCSR(TDocuments& documents, asn::ByteView bytes);
 bool LoadPK(TDocuments& documents, asn::ByteView bytes);
 bool LoadRPK(TDocuments& documents, asn::ByteView bytes);

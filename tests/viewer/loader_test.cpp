@@ -200,3 +200,17 @@ TEST(Loader, PemLinesAreTrimmedAndUnknownLabelsIgnored) {
   ASSERT_TRUE(loaded.opened);
   EXPECT_EQ(loaded.kinds, std::vector<TDocType>{dtCert});
 }
+
+TEST(Loader, SignersCertificatesAreMarkedSigning) {
+  EnsureModuleServices();
+  TDocuments documents(fixture("signed_two_signers_rsa_ec.p7s"));
+  LoadDocuments(documents, {});
+  size_t signing = 0;
+  for (const auto& cert : documents.CertList) signing += cert->Signing ? 1 : 0;
+  EXPECT_EQ(signing, 2u);
+  EXPECT_EQ(DocumentTabColor(documents, 0), 0xFF0000);  // blue: it signed the file
+
+  TDocuments certificatesOnly(fixture("certs_only_with_crl.p7b"));
+  LoadDocuments(certificatesOnly, {});
+  for (const auto& cert : certificatesOnly.CertList) EXPECT_FALSE(cert->Signing);
+}
