@@ -2,6 +2,7 @@
 // A certificate revocation list as the viewer shows it.
 
 #include <cstdint>
+#include <string>
 
 #include "crypto/crl.h"
 
@@ -12,6 +13,8 @@ class TCRL {
   explicit TCRL(const crypto::Crl& crl);
   virtual ~TCRL() = default;
   uint32_t ContentType = 3;
+  std::wstring IssuerShort;
+  double ThisUpdate = 0;  // local date-time; 0 when it cannot be converted
 };
 
 }  // namespace zentrova

@@ -1,11 +1,19 @@
-// Documents whose fields are not read yet: they record what they are.
+// Documents whose fields are read only as far as their tabs need them.
 
 #include "viewer/crl.h"
 #include "viewer/ctl.h"
 
+#include "decoding/names.h"
+#include "decoding/time_format.h"
+#include "viewer/text.h"
+
 namespace zentrova {
 
-TCRL::TCRL(const crypto::Crl&) {}
+TCRL::TCRL(const crypto::Crl& crl) {
+  IssuerShort = toWide(asn::BuildNameForms(crl.issuer, false).shortName);
+  if (const auto local = asn::UtcToLocal(crl.thisUpdate)) ThisUpdate = asn::ToDateTime(*local).value_or(0);
+}
+
 TCTL::TCTL(const crypto::Ctl&) {}
 
 }  // namespace zentrova

@@ -16,6 +16,10 @@ std::wstring DocumentTabCaption(const TDocuments& d, int32_t TabIndex) {
     return certTabCaption(cert.IssuerShort, cert.SubjectShort, cert.SerialNumber, cert.SelfSigned);
   }
   if (type == dtCSR) return d.CSRList.at(static_cast<size_t>(GetCSRIdxByTab(counts, TabIndex)))->SubjectShort;
+  if (type == dtCRL) {
+    const TCRL& crl = *d.CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, TabIndex)));
+    return crlTabCaption(crl.IssuerShort, crl.ThisUpdate);
+  }
   return captionForKind(type);
 }
 

@@ -214,3 +214,11 @@ TEST(Loader, SignersCertificatesAreMarkedSigning) {
   LoadDocuments(certificatesOnly, {});
   for (const auto& cert : certificatesOnly.CertList) EXPECT_FALSE(cert->Signing);
 }
+
+TEST(Loader, CrlTabIsCaptionedByIssuerAndDate) {
+  const Loaded loaded = load(fixture("pem_bundle_cert_crl_pubkey.pem"));
+  ASSERT_EQ(loaded.tabs.size(), 3u);
+  EXPECT_EQ(loaded.tabs[1].substr(0, 17), L"Zentrova Test CA ");
+  EXPECT_EQ(loaded.tabs[1].size(), 17u + 10u);  // and "dd.mm.yyyy"
+  EXPECT_EQ(loaded.tabs[2], L"Public Key");
+}
