@@ -1,5 +1,7 @@
 #include "platform/chain_engine.h"
 
+#include "platform/crypt_handles.h"
+
 #include <windows.h>
 #include <wincrypt.h>
 
@@ -21,36 +23,22 @@ struct ChainParaWithStrongSign {
   DWORD dwStrongSignFlags;
 };
 
-struct CertificateContext {
-  PCCERT_CONTEXT context;
-  ~CertificateContext() {
-    if (context) CertFreeCertificateContext(context);
-  }
-};
-
-struct ChainContext {
-  PCCERT_CHAIN_CONTEXT chain = nullptr;
-  ~ChainContext() {
-    if (chain) CertFreeCertificateChain(chain);
-  }
-};
-
 }  // namespace
 
 std::optional<uint32_t> ChainErrorStatus(std::span<const uint8_t> der) {
   if (der.empty() || der.size() > 0x7FFFFFFF) return std::nullopt;
-  const CertificateContext certificate{CertCreateCertificateContext(
-      X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, der.data(), static_cast<DWORD>(der.size()))};
-  if (!certificate.context) return std::nullopt;
+  const CertContext certificate(CertCreateCertificateContext(X509_ASN_ENCODING | PKCS_7_ASN_ENCODING, der.data(),
+                                                             static_cast<DWORD>(der.size())));
+  if (!certificate) return std::nullopt;
   ChainParaWithStrongSign para{};
   para.cbSize = sizeof para;
-  ChainContext chain;
-  if (!CertGetCertificateChain(nullptr, certificate.context, nullptr, nullptr,
-                               reinterpret_cast<PCERT_CHAIN_PARA>(&para), CERT_CHAIN_REVOCATION_CHECK_END_CERT,
-                               nullptr, &chain.chain) ||
-      !chain.chain)
-    return std::nullopt;
-  return chain.chain->TrustStatus.dwErrorStatus;
+  PCCERT_CHAIN_CONTEXT built = nullptr;
+  const BOOL ok = CertGetCertificateChain(nullptr, certificate.get(), nullptr, nullptr,
+                                          reinterpret_cast<PCERT_CHAIN_PARA>(&para),
+                                          CERT_CHAIN_REVOCATION_CHECK_END_CERT, nullptr, &built);
+  const ChainContext chain(built);
+  if (!ok || !chain) return std::nullopt;
+  return chain->TrustStatus.dwErrorStatus;
 }
 
 }  // namespace platform

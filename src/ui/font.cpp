@@ -16,11 +16,15 @@ Font Font::fromPixels(const std::wstring& face, int pixels, bool bold) {
   return Font(font);
 }
 
-Font Font::fromPoints(const std::wstring& face, int points, bool bold) {
+int Font::pointsToPixels(int points) {
   HDC dc = GetDC(nullptr);
   const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
   if (dc) ReleaseDC(nullptr, dc);
-  return fromPixels(face, MulDiv(points, dpi, 72), bold);
+  return MulDiv(points, dpi, 72);
+}
+
+Font Font::fromPoints(const std::wstring& face, int points, bool bold) {
+  return fromPixels(face, pointsToPixels(points), bold);
 }
 
 Font& Font::operator=(Font&& other) noexcept {

@@ -14,6 +14,7 @@ class Font {
   // character height as the VCL does, as a negative lfHeight).
   static Font fromPixels(const std::wstring& face, int pixels, bool bold = false);
   // Size in points at the screen's DPI.
+  static int pointsToPixels(int points);
   static Font fromPoints(const std::wstring& face, int points, bool bold = false);
 
   Font(Font&& other) noexcept : font_(other.font_) { other.font_ = nullptr; }

@@ -33,16 +33,9 @@ HWND ListLoadImpl(HWND parent, const wchar_t* fileName) {
     return form->handle();
   } catch (...) {
     // A window that was made but could not be shown must not stay behind.
-    if (form) {
-      try {
-        auto& owned = moduleState().Owned;
-        auto it = std::find_if(owned.begin(), owned.end(), [form](auto& p) { return p.get() == form; });
-        if (it != owned.end()) {
-          std::unique_ptr<TMainForm> doomed = std::move(*it);
-          owned.erase(it);
-        }
-      } catch (...) {
-      }
+    try {
+      if (form) TakeOwnedForm(form).reset();
+    } catch (...) {
     }
     return nullptr;
   }
@@ -58,10 +51,10 @@ void ListCloseWindowImpl(HWND window) {
 }
 
 int ListSearchTextImpl(HWND window, const wchar_t* searchString, int searchParameter) {
+  (void)window;
   (void)searchString;
   (void)searchParameter;
-  TMainForm* form = FindMainFormByHandle(window);
-  if (!form) return 1;
+  // The search over the documents is not built yet: nothing is found.
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "decoding/hex_format.h"
 #include "decoding/names.h"
 #include "decoding/oid_descriptions.h"
+#include "platform/crypt_handles.h"
 #include "viewer/document_lists.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
@@ -103,11 +104,8 @@ void addCtl(TDocuments& documents, asn::ByteView der) {
 std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName) {
   HANDLE file = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const platform::KernelHandle owner(file);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open the file");
-  struct Closer {
-    HANDLE h;
-    ~Closer() { CloseHandle(h); }
-  } closer{file};
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file, &size)) throw std::runtime_error("cannot read the file");
   if (static_cast<unsigned long long>(size.QuadPart) > std::min<unsigned long long>(SIZE_MAX / 2, 0x7FFFFFFF))

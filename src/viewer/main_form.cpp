@@ -80,7 +80,6 @@ TMainForm::~TMainForm() {
 void TMainForm::CreateControls() {
   FormFont = ui::Font::fromPixels(L"Tahoma", 11);
   TabFont = ui::Font::fromPixels(L"Tahoma", 11, true);
-  HeaderFont = ui::Font::fromPixels(L"Tahoma", 13, true);
   SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FormFont.handle()), FALSE);
 
   TabControl.create(handle(), kTabControlId);
@@ -290,12 +289,8 @@ void TMainForm::SaveSettings() {
 }
 
 void TMainForm::UpdateFonts() {
-  MainFont = ui::Font::fromPoints(Settings.MainFontName, Settings.FontSize);
-  HexFont = ui::Font::fromPoints(Settings.HexFontName, Settings.FontSize);
   CertVT.fontName = Settings.MainFontName;
-  HDC screen = GetDC(nullptr);
-  CertVT.fontHeight = MulDiv(Settings.FontSize, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
+  CertVT.fontHeight = ui::Font::pointsToPixels(Settings.FontSize);
   CertVT.reinitHeights();
   CertVT.refresh();
   InvalidateRect(handle(), nullptr, TRUE);
@@ -374,11 +369,7 @@ void TMainForm::onDestroyed() {
   std::erase(state.PendingRelease, this);
   // The module owns released and orphaned windows; this frees us, so nothing
   // may touch a member afterwards.
-  auto owned = std::find_if(state.Owned.begin(), state.Owned.end(), [this](auto& p) { return p.get() == this; });
-  if (owned != state.Owned.end()) {
-    std::unique_ptr<TMainForm> self = std::move(*owned);
-    state.Owned.erase(owned);
-  }
+  TakeOwnedForm(this).reset();
 }
 
 }  // namespace zentrova

@@ -62,7 +62,7 @@ class TMainForm : public ui::Window, public TDocuments {
   TSettings Settings;
 
   // --- fonts made from the settings ---
-  ui::Font FormFont, TabFont, HeaderFont, MainFont, HexFont;
+  ui::Font FormFont, TabFont;
 
   void FormShow();
   void FormDestroy();

@@ -88,6 +88,15 @@ void finalizeModule() {
   state.SettingsFileName.clear();
 }
 
+std::unique_ptr<TMainForm> TakeOwnedForm(const TMainForm* form) {
+  auto& owned = moduleState().Owned;
+  auto it = std::find_if(owned.begin(), owned.end(), [form](const auto& p) { return p.get() == form; });
+  if (it == owned.end()) return nullptr;
+  std::unique_ptr<TMainForm> taken = std::move(*it);
+  owned.erase(it);
+  return taken;
+}
+
 TMainForm* FindMainFormByHandle(HWND handle) {
   if (!handle) return nullptr;
   for (TMainForm* form : moduleState().OpenWindows)

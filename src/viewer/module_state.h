@@ -42,6 +42,10 @@ void EnsureModuleServices();
 void initializeModule();
 void finalizeModule();
 
+// Removes the window from the module's ownership and hands it over; none when
+// the module does not own it. Compares the pointer only.
+std::unique_ptr<TMainForm> TakeOwnedForm(const TMainForm* form);
+
 // The open viewer window with this handle, or none.
 TMainForm* FindMainFormByHandle(HWND handle);
 
