@@ -76,7 +76,12 @@ TCert::~TCert() {
 
 void TCert::SetTrustStatus(HWND Caller) {
   TrustStatus = kValidating;
-  CheckPrc = TCheckPrc::Start(Data, Caller, this);
+  try {
+    CheckPrc = TCheckPrc::Start(Data, Caller, this);
+  } catch (...) {
+    // No worker, no verdict: the status must not stay "validating..." for good.
+    TrustStatus = TrustStatusText(std::nullopt);
+  }
 }
 
 bool TCert::TakeValidationResult() {

@@ -153,12 +153,20 @@ void LoadCert(TDocuments& documents) {
     documents.FormatType = static_cast<uint32_t>(found->formatType);
     const uint32_t content = static_cast<uint32_t>(found->contentType);
     if (content == 8 || content == 9 || content == 10) {
-      LoadCertFromMsg(documents, found->object);
-      // The signature document is built with its own class; a message without
-      // signers (certificates only) has none. Matching is swallowed like it.
+      // The message is read once for its certificates, its CRLs and its signers.
+      std::optional<crypto::SignedMessage> message;
       try {
-        MatchCert(documents, crypto::parseSignedMessage(found->object));
-      } catch (...) {
+        message = crypto::parseSignedMessage(found->object);
+      } catch (const asn::DerError&) {
+      }
+      if (message) {
+        LoadCertFromMsg(documents, *message);
+        // The signature document is built with its own class; a message without
+        // signers (certificates only) has none. Matching is swallowed like it.
+        try {
+          MatchCert(documents, *message);
+        } catch (...) {
+        }
       }
     } else if (documents.FormatType != 2 || content == 2) {
       if (content == 3) {
@@ -192,18 +200,9 @@ void LoadCert(TDocuments& documents) {
   if (!documents.HasDocuments()) throw SilentAbort();
 }
 
-void LoadCertFromMsg(TDocuments& documents, asn::ByteView contentInfo) {
-  const crypto::Classification message{crypto::ContentType::Pkcs7Signed, crypto::FormatType::Binary,
-                                       crypto::Bytes(contentInfo.begin(), contentInfo.end())};
-  std::vector<crypto::StoreItem> certificates, crls;
-  try {
-    certificates = crypto::certificatesOf(message);
-    crls = crypto::crlsOf(message);
-  } catch (const asn::DerError&) {
-    return;
-  }
-  for (const crypto::StoreItem& certificate : certificates) addCertificate(documents, certificate.der);
-  for (const crypto::StoreItem& crl : crls) addCrl(documents, crl.der);
+void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message) {
+  for (const crypto::Bytes& certificate : message.certificates) addCertificate(documents, certificate);
+  for (const crypto::Bytes& crl : message.crls) addCrl(documents, crl);
 }
 
 // Whether a begin line can be anywhere in the file, in 8-bit text or in UTF-16:

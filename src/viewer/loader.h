@@ -27,7 +27,7 @@ void LoadCert(TDocuments& documents);
 void LoadPFX(TDocuments& documents, const PasswordPrompt& prompt);
 void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes);
 // The certificates and CRLs a message or trust list carries, in its order.
-void LoadCertFromMsg(TDocuments& documents, asn::ByteView contentInfo);
+void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message);
 // Marks the certificates that belong to the message's signers (same issuer and
 // serial number, compared as text).
 void MatchCert(TDocuments& documents, const crypto::SignedMessage& message);

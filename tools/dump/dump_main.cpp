@@ -36,7 +36,7 @@ void write(const std::string& text) {
 void validateAll(TDocuments& documents) {
   for (const auto& cert : documents.CertList) cert->SetTrustStatus(nullptr);
   for (const auto& cert : documents.CertList)
-    while (!cert->TakeValidationResult()) Sleep(10);
+    while (cert->CheckPrc && !cert->TakeValidationResult()) Sleep(10);
 }
 
 }  // namespace
