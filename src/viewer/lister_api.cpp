@@ -26,9 +26,7 @@ HWND ListLoadImpl(HWND parent, const wchar_t* fileName) {
   try {
     if (!fileName) return nullptr;
     EnsureModuleServices();
-    auto created = std::make_unique<TMainForm>(parent, fileName);
-    form = created.get();
-    moduleState().Owned.push_back(std::move(created));
+    form = &AdoptForm(std::make_unique<TMainForm>(parent, fileName));
     form->FormShow();
     return form->handle();
   } catch (...) {
@@ -42,12 +40,7 @@ HWND ListLoadImpl(HWND parent, const wchar_t* fileName) {
 }
 
 void ListCloseWindowImpl(HWND window) {
-  TMainForm* form = FindMainFormByHandle(window);
-  if (!form) return;
-  auto& state = moduleState();
-  std::erase(state.OpenWindows, form);
-  state.PendingRelease.push_back(form);
-  form->Release();
+  if (TMainForm* form = ReleaseMainForm(window)) form->Release();
 }
 
 int ListSearchTextImpl(HWND window, const wchar_t* searchString, int searchParameter) {
