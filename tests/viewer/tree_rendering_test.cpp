@@ -184,7 +184,7 @@ TEST_F(FieldTreeTest, WrappedRowsGrowWhenTheValueColumnNarrowsAndTheViewStays) {
   paint();
   ui::VNode* top = tree.nodeAt(POINT{10, tree.clientArea().top + 1});
   ASSERT_NE(top, nullptr);
-  ui::VNode* wrapped = top->multiline ? top : tree.getNextVisible(top);
+  ui::VNode* wrapped = top->isMultiline() ? top : tree.getNextVisible(top);
   ui::VNode* single = tree.getNextVisible(wrapped);
   const int before = tree.nodeHeight(wrapped);
   const int singleBefore = tree.nodeHeight(single);
