@@ -105,7 +105,7 @@ void configureFieldTree(ui::VirtualTree& tree, int fieldColumnWidth) {
   o.vertGridLines = true;
   o.showButtons = false;
   o.indentRoots = false;
-  o.showTreeLines = true;
+  o.showTreeLines = false;  // the field tree has no connectors, only its indent
   o.extendedFocus = true;
   o.fullRowSelect = false;
   o.rightClickSelect = true;
