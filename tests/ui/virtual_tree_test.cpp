@@ -391,6 +391,35 @@ TEST_F(VirtualTreeTest, TheHintShowsOnlyCutOffTexts) {
   EXPECT_EQ(hover(multi), L"");
 }
 
+TEST_F(VirtualTreeTest, TheHintMeasuresAgainstThePaintedTextArea) {
+  // Indented top-level rows: the text area is one indent step and the grid
+  // line narrower than the cell less its margins.
+  tree.options.showHints = true;
+  tree.options.indentRoots = true;
+  tree.OnGetText = [this](VNode* node, int, TextType type, std::wstring& text) {
+    if (type == TextType::Normal) text = *tree.getData<std::wstring>(node);
+  };
+  create();
+  VNode* row = tree.addChild(nullptr, std::wstring());
+  const CellBox box = tree.cellBox(row, 0);
+  EXPECT_EQ(box.text.width(), tree.cellTextAreaWidth(row, 0));
+  EXPECT_EQ(box.text.width(), 200 - tree.cellMargin - tree.indent - 2 * tree.textMargin - 1);
+  // A text just wider than that area, though narrower than the cell less its margins.
+  Canvas canvas(10, 10);
+  SelectObject(canvas.dc(), tree.font(tree.fontName, tree.fontHeight, false));
+  std::wstring text = L"w";
+  while (textWidth(canvas.dc(), text) <= box.text.width()) text += L"w";
+  ASSERT_LT(textWidth(canvas.dc(), text), 200 - 2 * tree.textMargin - tree.cellMargin);
+  *tree.getData<std::wstring>(row) = text;
+  const RECT cell = tree.displayRect(row, 0);
+  SendMessageW(tree.handle(), WM_MOUSEMOVE, 0, testing::point(cell.left + 30, cell.top + 2));
+  EXPECT_EQ(tree.hintText(), text);
+  text.pop_back();
+  *tree.getData<std::wstring>(row) = text;
+  SendMessageW(tree.handle(), WM_MOUSEMOVE, 0, testing::point(cell.left + 31, cell.top + 2));
+  EXPECT_EQ(tree.hintText(), L"");
+}
+
 TEST_F(VirtualTreeTest, PaintsGridLinesAndTheFocusedCell) {
   tree.colors.gridLine = RGB(128, 128, 128);
   tree.colors.focusedSelection = RGB(0x91, 0xC2, 0xEA);
