@@ -20,7 +20,7 @@
 #include "ui/tab_strip.h"
 #include "ui/virtual_tree.h"
 #include "ui/window.h"
-#include "viewer/loader.h"
+#include "viewer/file_loader.h"
 #include "viewer/settings.h"
 #include "viewer/tree_rendering.h"
 
@@ -29,12 +29,6 @@ namespace zentrova {
 // Messages the workers post to the window.
 inline constexpr UINT WM_CERT_VALIDATED = WM_USER + 1;
 inline constexpr UINT WM_WINTRUST_CHECKED = WM_USER + 2;
-
-// A load that found nothing to show: construction fails without a message.
-class SilentAbort : public std::exception {
- public:
-  const char* what() const noexcept override { return ""; }
-};
 
 class TMainForm : public ui::Window, public TDocuments {
  public:
