@@ -2,7 +2,7 @@
 // The search's text rules by the user's locale: its upper-casing and its idea
 // of a letter or digit.
 
-#include "viewer/text_search.h"
+#include "documents/text_search.h"
 
 namespace zentrova {
 

@@ -3,11 +3,11 @@
 
 #include <vector>
 
+#include "documents/tab_rows.h"
+#include "documents/text_search.h"
 #include "viewer/clock.h"
 #include "viewer/locale_text_rules.h"
 #include "viewer/main_form.h"
-#include "viewer/tab_rows.h"
-#include "viewer/text_search.h"
 
 namespace zentrova {
 
