@@ -12,7 +12,6 @@
 #include "ui/input_dialog.h"
 #include "viewer/check_prc.h"
 #include "viewer/clock.h"
-#include "viewer/loader.h"
 #include "viewer/module_state.h"
 #include "viewer/tab_drawing.h"
 #include "viewer/value_editor.h"
@@ -38,7 +37,7 @@ bool isForwardedKey(WPARAM key) {
 
 }  // namespace
 
-void TMainForm::SetLoaderForTesting(Loader loader) { loaderSlot() = loader ? loader : &LoadDocuments; }
+void TMainForm::SetLoaderForTesting(Loader loader) { loaderSlot() = loader ? loader : static_cast<Loader>(&LoadDocuments); }
 
 TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName)
     : TDocuments(AFileName), lister_(ListerHandle) {

@@ -20,7 +20,7 @@
 #include "ui/tab_strip.h"
 #include "ui/virtual_tree.h"
 #include "ui/window.h"
-#include "viewer/loader.h"
+#include "viewer/file_loader.h"
 #include "viewer/settings.h"
 #include "viewer/tree_rendering.h"
 
@@ -33,12 +33,6 @@ inline constexpr UINT WM_WINTRUST_CHECKED = WM_USER + 2;
 // outside: wParam 0 the selected tab, 1 the focused row's index in pre-order
 // (-1 for none), 2 the focused column (-1 without a focused row).
 UINT CellQueryMessage();
-
-// A load that found nothing to show: construction fails without a message.
-class SilentAbort : public std::exception {
- public:
-  const char* what() const noexcept override { return ""; }
-};
 
 class TMainForm : public ui::Window, public TDocuments {
  public:
