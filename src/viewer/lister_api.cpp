@@ -44,11 +44,21 @@ void ListCloseWindowImpl(HWND window) {
 }
 
 int ListSearchTextImpl(HWND window, const wchar_t* searchString, int searchParameter) {
-  (void)window;
-  (void)searchString;
-  (void)searchParameter;
-  // The search over the documents is not built yet: nothing is found.
-  return 1;
+  constexpr int kFound = 0, kNotFound = 1;
+  // Bit 0x01 (a new text rather than a repeat) changes nothing: every search
+  // starts after the focused cell.
+  constexpr int kMatchCase = 0x02, kWholeWords = 0x04, kBackwards = 0x08;
+  try {
+    TMainForm* form = FindMainFormByHandle(window);
+    // Not our window: nothing was searched, so nothing was found.
+    if (!form || !searchString) return kNotFound;
+    return form->Find(searchString, (searchParameter & kMatchCase) != 0, (searchParameter & kWholeWords) != 0,
+                      (searchParameter & kBackwards) != 0)
+               ? kFound
+               : kNotFound;
+  } catch (...) {
+    return kNotFound;
+  }
 }
 
 }  // namespace zentrova

@@ -308,6 +308,7 @@ void TMainForm::UpdateColors() {
 void TMainForm::Release() { PostMessageW(handle(), kReleaseMessage, 0, 0); }
 
 LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == CellQueryMessage()) return AnswerCellQuery(wParam);
   switch (message) {
     case kReleaseMessage:
       DestroyWindow(handle());
