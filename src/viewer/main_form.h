@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dialogs/list.h"
 #include "ui/file_dialog.h"
 #include "ui/font.h"
 #include "ui/input_preview.h"
@@ -97,6 +99,29 @@ class TMainForm : public ui::Window, public TDocuments {
   void LayoutControls();
   HWND ListerWindow() const { return lister_; }
 
+  // --- context menu and commands ---
+  std::unique_ptr<dialogs::TListForm> ListForm;
+  void MenuTreePopup();
+  void CertVTKeyDown(WPARAM Key, ui::ShiftState Shift);
+  void mnCopyClick();
+  void mnOpenInOSClick();
+  void mnOpenMSCClick();
+  void mnOpenLMSCClick();
+  void mnSavePublicKeyDERClick();
+  void mnSavePublicKeyPEMClick();
+  void SavePublicKey(bool PEM);
+  void mnCSPsClick();
+  void mnOIDsClick();
+  void mnSettingsClick();
+  void mnAboutClick();
+  // The certificate list window, from a right click on the tab strip.
+  void TabControlContextPopup();
+  void CreateListForm();
+  // The kind of the selected tab; none without tabs.
+  std::optional<TDocType> CurrentDocType() const;
+  // Deletes the temporary files written for the system's viewer.
+  void DeleteTemporaryFiles() noexcept;
+
  protected:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void onDestroyed() override;
@@ -104,6 +129,8 @@ class TMainForm : public ui::Window, public TDocuments {
  private:
   void CreateControls();
   void SetUpMenu();
+  void ConnectCommands();
+  std::vector<uint8_t> ShownObjectDER(TDocType type) const;
   bool destroyed_ = false;
   HWND lister_ = nullptr;
   ui::InputPreview preview_;
