@@ -58,9 +58,9 @@ void TAboutForm::create(HWND viewer) {
   createFrame(viewer, {.className = L"ZentrovaAboutForm", .caption = L"About", .client = {174, 115},
                        .fontPixels = 13});
   boldFont_ = ui::Font::fromPixels(L"Tahoma", 13, true);
-  HWND name = addControl(L"STATIC", L"Zentrova", SS_LEFT | SS_NOPREFIX, {55, 12, 55 + 63, 12 + 16}, 3);
+  HWND name = addControl(L"STATIC", L"Zentrova", SS_LEFT | SS_NOPREFIX, {55, 12, 55 + 63, 12 + 16}, 103);
   HWND version = addControl(L"STATIC", ModuleVersionText(ui::moduleInstance()), SS_CENTER | SS_NOPREFIX,
-                            {14, 40, 14 + 146, 40 + 16}, 1);
+                            {14, 40, 14 + 146, 40 + 16}, 101);
   for (HWND label : {name, version}) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.handle()), 0);
   HWND ok = addControl(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {50, 78, 50 + 75, 78 + 25}, IDOK);
   SetFocus(ok);

@@ -11,7 +11,7 @@ namespace dialogs {
 
 namespace {
 
-constexpr int kEditId = 1;
+constexpr int kEditId = 100;
 constexpr COLORREF kNavy = 0x800000;
 
 const wchar_t* richEditClass() {

@@ -51,11 +51,25 @@ std::optional<DWORD> providerDword(HCRYPTPROV provider, DWORD param) {
   return result;
 }
 
+// Taken from advapi32 by name: mingw-w64's crypt32 import library also lists
+// it, and a link that picks that one fails at run time.
+using GetDefaultProviderFn = BOOL(WINAPI*)(DWORD, DWORD*, DWORD, LPWSTR, DWORD*);
+GetDefaultProviderFn getDefaultProvider() {
+  static const GetDefaultProviderFn function = [] {
+    HMODULE advapi = GetModuleHandleW(L"advapi32.dll");
+    return advapi ? reinterpret_cast<GetDefaultProviderFn>(
+                        reinterpret_cast<void*>(GetProcAddress(advapi, "CryptGetDefaultProviderW")))
+                  : nullptr;
+  }();
+  return function;
+}
+
 std::optional<std::wstring> defaultProvider(DWORD type, DWORD flag) {
+  const GetDefaultProviderFn query = getDefaultProvider();
   DWORD size = 0;
-  if (!CryptGetDefaultProviderW(type, nullptr, flag, nullptr, &size) || size == 0) return std::nullopt;
+  if (!query || !query(type, nullptr, flag, nullptr, &size) || size == 0) return std::nullopt;
   std::vector<wchar_t> name(size / sizeof(wchar_t) + 1, L'\0');
-  if (!CryptGetDefaultProviderW(type, nullptr, flag, name.data(), &size)) return std::nullopt;
+  if (!query(type, nullptr, flag, name.data(), &size)) return std::nullopt;
   return std::wstring(name.data());
 }
 

@@ -74,7 +74,7 @@ void TListForm::create(HWND viewer, const std::wstring& fileName, TListSource so
   };
   RECT client{};
   GetClientRect(handle(), &client);
-  ListVT.create(handle(), client, 1);
+  ListVT.create(handle(), client, 100);
   ListVT.setRootNodeCount(source_.Count);
 
   // Tall enough for the caption, the header and every row plus two, at most

@@ -41,6 +41,7 @@ void DialogWindow::showModal() {
   HWND window = handle();
   if (!window) return;
   HWND root = viewer_ ? GetAncestor(viewer_, GA_ROOT) : nullptr;
+  HWND focusBefore = GetFocus();
   const bool disabled = root && IsWindowEnabled(root);
   if (disabled) EnableWindow(root, FALSE);
   modal_ = true;
@@ -71,14 +72,18 @@ void DialogWindow::showModal() {
     KillTimer(handle(), kWatchTimer);
     ShowWindow(handle(), SW_HIDE);
   }
+  // Back where the user was, as after any modal window.
+  if (focusBefore && IsWindow(focusBefore) && IsWindowVisible(focusBefore)) SetFocus(focusBefore);
 }
 
 void DialogWindow::close() {
   if (handle()) ShowWindow(handle(), SW_HIDE);
 }
 
-bool DialogWindow::onCommand(int id, int, HWND) {
-  if (id == IDOK || id == IDCANCEL) {
+bool DialogWindow::onCommand(int id, int code, HWND) {
+  // A button's click, or Enter and Esc from the dialog keys; not a control's
+  // notification that happens to carry the same number.
+  if ((id == IDOK || id == IDCANCEL) && code == BN_CLICKED) {
     onClose();
     return true;
   }
