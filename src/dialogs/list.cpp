@@ -94,6 +94,7 @@ void TListForm::create(HWND viewer, const std::wstring& fileName, TListSource so
 
 void TListForm::Show() {
   ShowWindow(handle(), SW_SHOW);
+  SetFocus(ListVT.handle());
   FindFocus();
 }
 
