@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/file_dialog.h"
-#include "viewer/cert.h"
+#include "documents/cert.h"
 
 namespace zentrova {
 
