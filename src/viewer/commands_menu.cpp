@@ -65,11 +65,11 @@ std::optional<TDocType> TMainForm::CurrentDocType() const {
 void TMainForm::MenuTreePopup() {
   const std::optional<TDocType> type = CurrentDocType();
   const auto is = [&](TDocType t) { return type && *type == t; };
-  // The signed-file items and Show Entries belong to the signature and list
-  // commands; they stay hidden until those exist.
+  // The signed-file items wait for the signed message's content flag; until
+  // then a signature offers neither.
   mnSave.visible = false;
   mnSignedFile.visible = false;
-  mnShowEntries.visible = false;
+  mnShowEntries.visible = is(dtCRL) || is(dtCTL);
   mnSavePublicKeyPEM.visible = is(dtCert);
   mnSavePublicKeyDER.visible = is(dtCert);
   const OpenInOSKind* kind = type ? openInOSKind(*type) : nullptr;

@@ -130,10 +130,10 @@ TEST_F(CommandsTest, MenuShowsTheItemsOfTheSelectedDocument) {
     std::vector<std::wstring> items;
   } cases[] = {
       {kSignTab, with({L"Copy\tCtrl+C"})},
-      {kCtlTab, with({L"Copy\tCtrl+C", L"Open CTL\tCtrl+Enter"})},
+      {kCtlTab, with({L"Copy\tCtrl+C", L"Show Entries\tCtrl+E", L"Open CTL\tCtrl+Enter"})},
       {kCertTab, with({L"Copy\tCtrl+C", L"Open certificate\tCtrl+Enter", L"Save public key in PEM\tCtrl+S",
                        L"Save public key in DER"})},
-      {kCrlTab, with({L"Copy\tCtrl+C", L"Open CRL\tCtrl+Enter"})},
+      {kCrlTab, with({L"Copy\tCtrl+C", L"Show Entries\tCtrl+E", L"Open CRL\tCtrl+Enter"})},
       {kPubKeyTab, with({L"Copy\tCtrl+C"})},
   };
   for (const auto& c : cases) {
