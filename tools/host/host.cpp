@@ -197,17 +197,18 @@ void createLister(int width, int height) {
 }
 
 // Every visible top-level window of this process: the Lister, dialogs, menus.
+// Enumeration callbacks are named functions: 32-bit ones must be __stdcall.
+BOOL CALLBACK collectProcessWindow(HWND hwnd, LPARAM param) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  if (process == GetCurrentProcessId() && IsWindowVisible(hwnd))
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+  return TRUE;
+}
+
 std::vector<HWND> processWindows() {
   std::vector<HWND> windows;
-  EnumWindows(
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        DWORD process = 0;
-        GetWindowThreadProcessId(hwnd, &process);
-        if (process == GetCurrentProcessId() && IsWindowVisible(hwnd))
-          reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&windows));
+  EnumWindows(&collectProcessWindow, reinterpret_cast<LPARAM>(&windows));
   return windows;
 }
 
@@ -311,22 +312,23 @@ void closePlugin() {
   }
 }
 
+struct ChildSearch {
+  const wchar_t* name;
+  HWND found;
+};
+
+BOOL CALLBACK matchChild(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<ChildSearch*>(param);
+  if (className(hwnd) == search->name && IsWindowVisible(hwnd)) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 HWND findChild(HWND parent, const wchar_t* wanted) {
-  struct Search {
-    const wchar_t* name;
-    HWND found;
-  } search{wanted, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (className(hwnd) == s->name && IsWindowVisible(hwnd)) {
-          s->found = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ChildSearch search{wanted, nullptr};
+  EnumChildWindows(parent, &matchChild, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -414,6 +416,13 @@ void rightClickTabs() {
   nextStepAfter(200);
 }
 
+BOOL CALLBACK collectChildText(HWND child, LPARAM param) {
+  const std::wstring text = windowText(child);
+  if (IsWindowVisible(child) && !text.empty() && text.size() < 200)
+    reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(text);
+  return TRUE;
+}
+
 // "Caption [control texts]" for each visible window of the process but the Lister.
 std::wstring describeWindows() {
   std::wstring line;
@@ -421,15 +430,7 @@ std::wstring describeWindows() {
     if (hwnd == lister) continue;
     std::wstring entry = className(hwnd) == L"#32768" ? L"menu" : windowText(hwnd);
     std::vector<std::wstring> texts;
-    EnumChildWindows(
-        hwnd,
-        [](HWND child, LPARAM param) -> BOOL {
-          const std::wstring text = windowText(child);
-          if (IsWindowVisible(child) && !text.empty() && text.size() < 200)
-            reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(text);
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&texts));
+    EnumChildWindows(hwnd, &collectChildText, reinterpret_cast<LPARAM>(&texts));
     if (!texts.empty()) {
       entry += L" [";
       for (size_t i = 0; i < texts.size(); ++i) entry += (i ? L" | " : L"") + texts[i];
