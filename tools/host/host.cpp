@@ -44,6 +44,9 @@ struct Module {
 Module module;
 HWND lister = nullptr;
 HWND pluginWindow = nullptr;
+// The focus as a step last left it: while another program is in front, this
+// thread has none, and keys still go where the user left it.
+HWND lastFocus = nullptr;
 std::vector<WPARAM> keysAtLister;
 
 constexpr UINT_PTR kStepTimer = 1;
@@ -289,6 +292,7 @@ void pressKey(UINT key, bool ctrl, bool shift, bool alt, std::function<void()> t
   if (alt) state[VK_MENU] = state[VK_LMENU] = 0x80;
   SetKeyboardState(state.data());
   HWND target = GetFocus();
+  if (!target && lastFocus && IsWindow(lastFocus) && IsWindowVisible(lastFocus)) target = lastFocus;
   if (!target) target = pluginWindow ? pluginWindow : lister;
   const bool system = alt && !ctrl;
   const UINT down = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
@@ -484,6 +488,7 @@ void runTick() {
     return;
   }
   if (script.done) return;
+  if (HWND focus = GetFocus()) lastFocus = focus;
   auto& args = script.args;
   size_t& i = script.next;
   if (i >= args.size()) {
