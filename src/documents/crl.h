@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "crypto/crl.h"
 
@@ -15,6 +16,7 @@ class TCRL {
   uint32_t ContentType = 3;
   std::wstring IssuerShort;
   double ThisUpdate = 0;  // local date-time; 0 when it cannot be converted
+  std::vector<uint8_t> Data;  // the list's DER
 };
 
 }  // namespace zentrova

@@ -10,10 +10,11 @@
 namespace zentrova {
 
 TCRL::TCRL(const crypto::Crl& crl) {
+  Data.assign(crl.der.begin(), crl.der.end());
   IssuerShort = toWide(asn::BuildNameForms(crl.issuer, false).shortName);
   if (const auto local = asn::UtcToLocal(crl.thisUpdate)) ThisUpdate = asn::ToDateTime(*local).value_or(0);
 }
 
-TCTL::TCTL(const crypto::Ctl&) {}
+TCTL::TCTL(const crypto::Ctl& ctl) { Data.assign(ctl.message.der.begin(), ctl.message.der.end()); }
 
 }  // namespace zentrova

@@ -72,6 +72,7 @@ TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName)
 TMainForm::~TMainForm() {
   destroyed_ = true;  // onDestroyed must not free us again
   if (handle()) DestroyWindow(handle());
+  DeleteTemporaryFiles();  // also when the window belonged to another thread
 }
 
 void TMainForm::CreateControls() {
@@ -126,6 +127,7 @@ void TMainForm::SetUpMenu() {
   MenuTree.items = {&mnCopy,     &mnShowEntries, &mnOpenInOS, &mnSignedFile, &mnSave,     &mnSavePublicKeyPEM,
                     &mnSavePublicKeyDER, &N1,    &mnOpenMSC,  &mnOpenLMSC,   &mnCSPs,     &mnOIDs,
                     &N2,         &mnSettings,    &mnAbout};
+  ConnectCommands();
 }
 
 void TMainForm::LayoutControls() {
@@ -187,6 +189,7 @@ void TMainForm::TabControlChange() {
       break;
     }
   }
+  if (ListForm && ListForm->handle() && IsWindowVisible(ListForm->handle())) ListForm->FindFocus();
 }
 
 void TMainForm::FillTreeForCert(TCert& Cert) {
@@ -242,9 +245,10 @@ void TMainForm::TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bo
 
 void TMainForm::FormDestroy() {
   SaveSettings();
-  if (FilesToDelete) {
-    for (const std::wstring& file : *FilesToDelete) DeleteFileW(file.c_str());
-    FilesToDelete.reset();
+  DeleteTemporaryFiles();
+  if (ListForm) {
+    ListForm->ClearRows();
+    ListForm->destroy();
   }
   CertVT.clear();
   ClearLists();
@@ -280,7 +284,7 @@ void TMainForm::LoadSettings() {
 }
 
 void TMainForm::SaveSettings() {
-  if (!CertVT.columns.empty()) Settings.ColWidth = static_cast<uint32_t>(CertVT.columns[0].width);
+  if (!CertVT.columns.empty() && CertVT.handle()) Settings.ColWidth = static_cast<uint32_t>(CertVT.columns[0].width);
   try {
     writeSettingsFile(moduleState().SettingsFileName, Settings);
   } catch (...) {
@@ -303,6 +307,8 @@ void TMainForm::UpdateColors() {
       Settings.Colorize ? static_cast<COLORREF>(text_color::kNavy) : GetSysColor(COLOR_WINDOWTEXT);
   LayoutControls();
   CertVT.refresh();
+  InvalidateRect(TabControl.handle(), nullptr, TRUE);
+  if (ListForm && ListForm->handle()) ListForm->ListVT.invalidate();
 }
 
 void TMainForm::Release() { PostMessageW(handle(), kReleaseMessage, 0, 0); }
@@ -320,6 +326,10 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       WMCertValidated(wParam);
       return 0;
     case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) == TabControl.handle()) {
+        TabControlContextPopup();
+        return 0;
+      }
       if (reinterpret_cast<HWND>(wParam) == CertVT.handle()) {
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (at.x == -1 && at.y == -1) GetCursorPos(&at);  // from the keyboard

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dialogs/list.h"
 #include "documents/document_lists.h"
 #include "documents/row_model.h"
 #include "documents/tabs.h"
@@ -100,6 +102,29 @@ class TMainForm : public ui::Window, public TDocuments {
   void LayoutControls();
   HWND ListerWindow() const { return lister_; }
 
+  // --- context menu and commands ---
+  std::unique_ptr<dialogs::TListForm> ListForm;
+  void MenuTreePopup();
+  void CertVTKeyDown(WPARAM Key, ui::ShiftState Shift);
+  void mnCopyClick();
+  void mnOpenInOSClick();
+  void mnOpenMSCClick();
+  void mnOpenLMSCClick();
+  void mnSavePublicKeyDERClick();
+  void mnSavePublicKeyPEMClick();
+  void SavePublicKey(bool PEM);
+  void mnCSPsClick();
+  void mnOIDsClick();
+  void mnSettingsClick();
+  void mnAboutClick();
+  // The certificate list window, from a right click on the tab strip.
+  void TabControlContextPopup();
+  void CreateListForm();
+  // The kind of the selected tab; none without tabs.
+  std::optional<TDocType> CurrentDocType() const;
+  // Deletes the temporary files written for the system's viewer.
+  void DeleteTemporaryFiles() noexcept;
+
  protected:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void onDestroyed() override;
@@ -109,6 +134,8 @@ class TMainForm : public ui::Window, public TDocuments {
   void SetUpMenu();
   // Focuses and selects the cell, expanding and scrolling to its row.
   void FocusFoundCell(ui::VNode* node, int column);
+  void ConnectCommands();
+  std::vector<uint8_t> ShownObjectDER(TDocType type) const;
   bool destroyed_ = false;
   HWND lister_ = nullptr;
   ui::InputPreview preview_;
