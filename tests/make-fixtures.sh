@@ -272,3 +272,10 @@ python3 "$HERE/make-key-fixtures.py"
 # without CN or O, a store of CRLs only (python3 tests/make-loader-fixtures.py)
 # ---------------------------------------------------------------------------
 python3 "$HERE/make-loader-fixtures.py"
+
+# ---------------------------------------------------------------------------
+# Signed messages with fixed signing times, counter-signatures, time-stamp
+# tokens and nested signatures, composed from the certificates and keys above
+# (python3 tests/make-signature-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-signature-fixtures.py"

@@ -161,10 +161,12 @@ void LoadCert(TDocuments& documents) {
       }
       if (message) {
         LoadCertFromMsg(documents, *message);
-        // The signature document is built with its own class; a message without
-        // signers (certificates only) has none. Matching is swallowed like it.
+        // A message without signers (certificates only) has no signature
+        // document; failures of building it or of matching are swallowed.
         try {
-          MatchCert(documents, *message);
+          documents.Sign = std::make_unique<TSign>(*message, documents);
+          documents.Sign->ContentType = content;
+          MatchCert(documents, *documents.Sign);
         } catch (...) {
         }
       }
@@ -264,13 +266,17 @@ void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
   }
 }
 
-void MatchCert(TDocuments& documents, const crypto::SignedMessage& message) {
-  for (const crypto::SignerInfo& signer : message.signers) {
-    if (signer.issuer.empty()) continue;  // named by key identifier: no issuer and serial to compare
-    const std::wstring issuer = toWide(asn::BuildNameForms(signer.issuer, false).full);
-    const std::wstring serial = toWide(asn::FormatHex(signer.serialNumber));
-    for (const auto& cert : documents.CertList)
-      if (cert->IssuerStr == issuer && cert->SerialNumber == serial) cert->Signing = true;
+void MatchCert(TDocuments& documents, TSign& sign) {
+  for (TSign::TSigner& signer : sign.Signers) {
+    for (const auto& cert : documents.CertList) {
+      if (!signer.IssuerStr.empty() && cert->IssuerStr == signer.IssuerStr && cert->SerialNumber == signer.SerialNumber) {
+        cert->Signing = true;
+        signer.Signer = cert->SubjectShort;
+      }
+      if (!signer.TimeStampIssuerStr.empty() && cert->IssuerStr == signer.TimeStampIssuerStr &&
+          cert->SerialNumber == signer.TimeStampSerialNumber)
+        signer.TimeStampSigner = cert->SubjectShort;
+    }
   }
 }
 

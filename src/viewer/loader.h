@@ -13,6 +13,7 @@
 namespace zentrova {
 
 class TDocuments;
+class TSign;
 
 // Asks for a PFX password, pre-filled with the one last tried; nullopt when the
 // user cancels.
@@ -28,9 +29,10 @@ void LoadPFX(TDocuments& documents, const PasswordPrompt& prompt);
 void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes);
 // The certificates and CRLs a message or trust list carries, in its order.
 void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message);
-// Marks the certificates that belong to the message's signers (same issuer and
-// serial number, compared as text).
-void MatchCert(TDocuments& documents, const crypto::SignedMessage& message);
+// Marks the certificates that belong to the signers (same issuer and serial
+// number, compared as text) and names the signers and the counter-signers from
+// them; when several match, the last one names.
+void MatchCert(TDocuments& documents, TSign& sign);
 bool LoadCSR(TDocuments& documents, asn::ByteView bytes);
 bool LoadPK(TDocuments& documents, asn::ByteView bytes);
 bool LoadRPK(TDocuments& documents, asn::ByteView bytes);

@@ -91,6 +91,21 @@ class TMainForm : public ui::Window, public TDocuments {
   TCert* ShownCertificate() const;
   void WMCertValidated(WPARAM certificate);
 
+  // The signed message's tree; starts the file hash check of an embedded
+  // signature at the first fill.
+  void FillTreeForSign();
+  void WMWinTrustChecked();
+  // Verifies the detached signature against the file's bytes.
+  void VerifyDetachSign(const std::wstring& ASignedFile);
+  // At show: a detached signature whose extension is listed in SignExts is
+  // checked against the file named like it without that extension.
+  void CheckDetachedSignAtShow();
+  bool SignTabShown() const;
+  void mnSignedFileClick();
+  void mnSaveClick();
+  // Shows "Select signed file" and "Save signed content" where they apply.
+  void UpdateSignMenuItems();
+
   // Asks the host's message loop to destroy the window later.
   void Release();
   // Positions the window's controls in its client area.
