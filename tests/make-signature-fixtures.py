@@ -101,7 +101,7 @@ def signed_data(signers, certs, content=CONTENT, mds=("sha256",), content_type=O
     if content is not None:
         encapsulated.append(explicit(0, octets(content)))
     body = seq(integer(1), set_of(*(digest_algorithm(md) for md in mds)), seq(*encapsulated),
-               explicit(0, b"".join(certs)), set_of(*signers))
+               explicit(0, b"".join(certs)), tlv(0x31, b"".join(signers)))  # signers in the order given
     return seq(oid(OID_SIGNED_DATA), explicit(0, body))
 
 
@@ -179,10 +179,11 @@ def main():
 
     # Nested signatures: the first of two outer signers carries a nested
     # signature with two signers of its own (depth first: outer 1, nested 1,
-    # nested 2, outer 2). Only the nested message carries the EC certificate.
+    # nested 2, outer 2). Only the nested message carries the EC certificate;
+    # it carries the RSA one again.
     nested = signed_data([signer_info(EC, CONTENT, signing_time=utc_time("250315102040Z")),
                           signer_info(RSA, CONTENT, md="sha512", signing_time=utc_time("250315102041Z"))],
-                         [EC.cert], mds=("sha256", "sha512"))
+                         [EC.cert, RSA.cert], mds=("sha256", "sha512"))
     carrier = signer_info(RSA, CONTENT, signing_time=utc_time("250315102030Z"),
                           unsigned=[attribute(OID_NESTED_SIGNATURE, nested)])
     second = signer_info(RSA, CONTENT, md="sha384", signing_time=utc_time("250315102050Z"))

@@ -11,10 +11,12 @@
 
 #include "dump_format.h"
 #include "viewer/cert.h"
+#include "viewer/check_win_trust.h"
 #include "viewer/clock.h"
 #include "viewer/loader.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
+#include "viewer/sign_rows.h"
 #include "viewer/tab_rows.h"
 #include "viewer/trust_status.h"
 
@@ -81,12 +83,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (result.opened) {
       result.formatType = documents.FormatType;
+      const bool embedded = documents.Sign && documents.Sign->ContentType == content_type::kPkcs7SignedEmbed;
       if (wait) {
         validateAll(documents);
+        if (embedded) documents.Sign->WinTrustStatus = WinTrustText(TCheckWinTrust::Execute(file));
       } else {
         // As in the first fill of a tab never shown.
         for (const auto& cert : documents.CertList)
           if (cert->TrustStatus.empty()) cert->TrustStatus = kValidating;
+        if (embedded) documents.Sign->WinTrustStatus = kChecking;
       }
       const int32_t tabs = tabCount(CountTabs(documents));
       for (int32_t tab = 0; tab < tabs; ++tab) {
