@@ -11,7 +11,7 @@
 #include "viewer/lister_api.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
-#include "viewer/sign_rows.h"
+#include "documents/sign.h"
 
 using namespace zentrova;
 

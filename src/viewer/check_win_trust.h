@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "viewer/sign.h"
+#include "documents/workers.h"
 
 namespace zentrova {
 

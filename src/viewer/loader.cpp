@@ -13,11 +13,12 @@
 #include "decoding/hex_format.h"
 #include "decoding/names.h"
 #include "decoding/oid_descriptions.h"
+#include "documents/document_lists.h"
+#include "documents/message_documents.h"
+#include "documents/text.h"
 #include "platform/crypt_handles.h"
-#include "viewer/document_lists.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
-#include "viewer/text.h"
 
 namespace zentrova {
 
@@ -65,28 +66,6 @@ std::wstring lowerAsciiExtension(const std::wstring& fileName) {
   for (wchar_t& c : extension)
     if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
   return extension;
-}
-
-// Certificates that do not parse are skipped, as the platform skips contexts
-// it cannot create.
-void addCertificate(TDocuments& documents, asn::ByteView der, const std::wstring& friendlyName = {}) {
-  std::optional<crypto::Certificate> certificate;
-  try {
-    certificate = crypto::parseCertificate(der);
-  } catch (const asn::DerError&) {
-    return;
-  }
-  documents.CertList.push_back(std::make_unique<TCert>(*certificate, friendlyName));
-}
-
-void addCrl(TDocuments& documents, asn::ByteView der) {
-  std::optional<crypto::Crl> crl;
-  try {
-    crl = crypto::parseCrl(der);
-  } catch (const asn::DerError&) {
-    return;
-  }
-  documents.CRLList.push_back(std::make_unique<TCRL>(*crl));
 }
 
 void addCtl(TDocuments& documents, asn::ByteView der) {
@@ -159,20 +138,10 @@ void LoadCert(TDocuments& documents) {
         message = crypto::parseSignedMessage(found->object);
       } catch (const asn::DerError&) {
       }
-      if (message) {
-        LoadCertFromMsg(documents, *message);
-        // A message without signers (certificates only) has no signature
-        // document; failures of building it or of matching are swallowed.
-        try {
-          documents.Sign = std::make_unique<TSign>(*message, documents);
-          documents.Sign->ContentType = content;
-          MatchCert(documents, *documents.Sign);
-        } catch (...) {
-        }
-      }
+      if (message) LoadSignedMessage(documents, *message, content);
     } else if (documents.FormatType != 2 || content == 2) {
       if (content == 3) {
-        for (const crypto::StoreItem& crl : crypto::crlsOf(*found)) addCrl(documents, crl.der);
+        for (const crypto::StoreItem& crl : crypto::crlsOf(*found)) AddCrl(documents, crl.der);
       } else if (content == 2) {
         addCtl(documents, found->object);
       } else if (content == 11) {
@@ -182,7 +151,7 @@ void LoadCert(TDocuments& documents) {
         }
       } else if (content != 12) {
         for (const crypto::StoreItem& item : crypto::certificatesOf(*found))
-          addCertificate(documents, item.der, toWide(item.friendlyName));
+          AddCertificate(documents, item.der, toWide(item.friendlyName));
       }
     } else {
       LoadPEM(documents, bytes);
@@ -200,11 +169,6 @@ void LoadCert(TDocuments& documents) {
     }
   }
   if (!documents.HasDocuments()) throw SilentAbort();
-}
-
-void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message) {
-  for (const crypto::Bytes& certificate : message.certificates) addCertificate(documents, certificate);
-  for (const crypto::Bytes& crl : message.crls) addCrl(documents, crl);
 }
 
 // Whether a begin line can be anywhere in the file, in 8-bit text or in UTF-16:
@@ -252,8 +216,8 @@ void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
       const std::optional<crypto::Bytes> der = isAscii ? crypto::base64Decode(ascii) : std::nullopt;
       if (!der) continue;
       switch (kind) {
-        case kCertificateBlock: addCertificate(documents, *der); break;
-        case kCrlBlock: addCrl(documents, *der); break;
+        case kCertificateBlock: AddCertificate(documents, *der); break;
+        case kCrlBlock: AddCrl(documents, *der); break;
         case kRequestBlock: LoadCSR(documents, *der); break;
         case kPrivateKeyBlock: LoadPK(documents, *der); break;
         case kRsaKeyBlock: LoadRPK(documents, *der); break;
@@ -263,20 +227,6 @@ void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
     }
     if (!collected.empty()) collected += L"\r\n";
     collected += line;
-  }
-}
-
-void MatchCert(TDocuments& documents, TSign& sign) {
-  for (TSign::TSigner& signer : sign.Signers) {
-    for (const auto& cert : documents.CertList) {
-      if (!signer.IssuerStr.empty() && cert->IssuerStr == signer.IssuerStr && cert->SerialNumber == signer.SerialNumber) {
-        cert->Signing = true;
-        signer.Signer = cert->SubjectShort;
-      }
-      if (!signer.TimeStampIssuerStr.empty() && cert->IssuerStr == signer.TimeStampIssuerStr &&
-          cert->SerialNumber == signer.TimeStampSerialNumber)
-        signer.TimeStampSigner = cert->SubjectShort;
-    }
   }
 }
 
@@ -343,7 +293,7 @@ void LoadPFX(TDocuments& documents, const PasswordPrompt& prompt) {
   if (contents) {
     moduleState().LastPFXPassword = password;
     for (const crypto::PfxCertificate& certificate : contents->certificates)
-      addCertificate(documents, certificate.der, toWide(certificate.friendlyName));
+      AddCertificate(documents, certificate.der, toWide(certificate.friendlyName));
   }
   documents.FormatType = 1;
   if (documents.CertList.empty()) throw SilentAbort();

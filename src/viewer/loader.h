@@ -9,11 +9,11 @@
 
 #include "crypto/signed_message.h"
 #include "crypto/x509_common.h"
+#include "documents/message_documents.h"
 
 namespace zentrova {
 
 class TDocuments;
-class TSign;
 
 // Asks for a PFX password, pre-filled with the one last tried; nullopt when the
 // user cancels.
@@ -27,12 +27,6 @@ void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt);
 void LoadCert(TDocuments& documents);
 void LoadPFX(TDocuments& documents, const PasswordPrompt& prompt);
 void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes);
-// The certificates and CRLs a message or trust list carries, in its order.
-void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message);
-// Marks the certificates that belong to the signers (same issuer and serial
-// number, compared as text) and names the signers and the counter-signers from
-// them; when several match, the last one names.
-void MatchCert(TDocuments& documents, TSign& sign);
 bool LoadCSR(TDocuments& documents, asn::ByteView bytes);
 bool LoadPK(TDocuments& documents, asn::ByteView bytes);
 bool LoadRPK(TDocuments& documents, asn::ByteView bytes);

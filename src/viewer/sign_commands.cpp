@@ -5,11 +5,11 @@
 #include <system_error>
 
 #include "crypto/classify.h"
+#include "documents/sign_exts.h"
+#include "documents/sign_rows.h"
 #include "platform/replace_file.h"
-#include "viewer/check_win_trust.h"
+#include "viewer/check_prc.h"
 #include "viewer/main_form.h"
-#include "viewer/sign_exts.h"
-#include "viewer/sign_rows.h"
 
 namespace zentrova {
 
@@ -63,15 +63,8 @@ void TMainForm::FillTreeForSign() {
   Sign->TakeWinTrustResult();
   // The first fill of an embedded signature starts the file's check; later
   // fills show "checking..." or the verdict without a second worker.
-  if (Sign->ContentType == content_type::kPkcs7SignedEmbed && Sign->WinTrustStatus.empty()) {
-    Sign->WinTrustStatus = kChecking;
-    try {
-      Sign->CheckWinTrust = TCheckWinTrust::Start(handle(), FileName);
-    } catch (...) {
-      // No worker, no verdict: the row must not stay "checking..." for good.
-      Sign->WinTrustStatus = WinTrustText(-1);
-    }
-  }
+  TWindowWorkers workers(handle());
+  Sign->StartFileHashCheck(workers, FileName);
   RowList rows;
   BuildSignRows(rows, *Sign, *this, Settings.ShowSignValue);
   ShowRows(rows);

@@ -12,7 +12,7 @@
 #include "viewer/lister_api.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
-#include "viewer/sign_rows.h"
+#include "documents/sign.h"
 
 using namespace zentrova;
 using testing_support::TempFolder;
