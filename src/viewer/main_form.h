@@ -103,6 +103,9 @@ class TMainForm : public ui::Window, public TDocuments {
   bool SignTabShown() const;
   void mnSignedFileClick();
   void mnSaveClick();
+  // Writes the message's content to ATarget; 0, or the system's error code.
+  // A message without content writes nothing.
+  DWORD SaveSignedContent(const std::wstring& ATarget);
   // Shows "Select signed file" and "Save signed content" where they apply.
   void UpdateSignMenuItems();
 

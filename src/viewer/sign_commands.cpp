@@ -123,30 +123,32 @@ void TMainForm::mnSignedFileClick() {
   SetFocus(CertVT.handle());
 }
 
+DWORD TMainForm::SaveSignedContent(const std::wstring& ATarget) {
+  std::optional<crypto::SignedMessage> message;
+  try {
+    message = readSignedMessage(FileName);
+  } catch (...) {
+    return GetLastError() ? GetLastError() : static_cast<DWORD>(ERROR_READ_FAULT);
+  }
+  if (!message) return static_cast<DWORD>(CRYPT_E_ASN1_BADTAG);
+  if (!message->content) return ERROR_SUCCESS;  // nothing to save, and nothing said
+  // Written beside the target and moved into its place: a failure leaves a
+  // file that was there as it was.
+  try {
+    platform::WriteFileReplacing(ATarget, *message->content);
+  } catch (const std::system_error& e) {
+    return static_cast<DWORD>(e.code().value());
+  }
+  return ERROR_SUCCESS;
+}
+
 void TMainForm::mnSaveClick() {
   if (!Sign) return;
   const std::wstring name = nameWithoutFolder(FileName);
   SaveDialog.fileName = WithoutLastExtension(name).value_or(name);
   if (SaveDialog.executeSave(handle())) {
-    std::optional<crypto::SignedMessage> message;
-    DWORD error = ERROR_SUCCESS;
-    try {
-      message = readSignedMessage(FileName);
-      if (!message) error = static_cast<DWORD>(CRYPT_E_ASN1_BADTAG);
-    } catch (...) {
-      error = GetLastError() ? GetLastError() : ERROR_READ_FAULT;
-    }
-    if (!message) {
-      showSystemError(handle(), error);
-    } else if (message->content) {
-      // Written beside the chosen file and moved into its place: a failure
-      // leaves a file that was there as it was.
-      try {
-        platform::WriteFileReplacing(SaveDialog.fileName, *message->content);
-      } catch (const std::system_error& e) {
-        showSystemError(handle(), static_cast<DWORD>(e.code().value()));
-      }
-    }
+    const DWORD error = SaveSignedContent(SaveDialog.fileName);
+    if (error != ERROR_SUCCESS) showSystemError(handle(), error);
   }
   SetFocus(CertVT.handle());
 }

@@ -184,3 +184,19 @@ TEST_F(SignInWindow, SignedCommandsAreOfferedByContent) {
   EXPECT_FALSE(form->mnSignedFile.visible);
   EXPECT_TRUE(form->mnSave.visible);
 }
+
+TEST_F(SignInWindow, SavedContentReplacesAnExistingFileWhole) {
+  TMainForm* form = open(std::filesystem::path(ZENTROVA_FIXTURES) / "signed_rsa_attached.p7s");
+  ASSERT_NE(form, nullptr);
+  const std::string content = fixtureBytes("content.txt");
+  EXPECT_EQ(form->SaveSignedContent(folder.file("new.txt").wstring()), 0u);
+  EXPECT_EQ(folder.read("new.txt"), content);
+  // A longer file in the way is replaced, not overwritten in place.
+  folder.write("existing.txt", std::string(4096, 'x'));
+  EXPECT_EQ(form->SaveSignedContent(folder.file("existing.txt").wstring()), 0u);
+  EXPECT_EQ(folder.read("existing.txt"), content);
+  // A folder that does not exist: an error, and no stray file beside it.
+  EXPECT_NE(form->SaveSignedContent(folder.file("missing").wstring() + L"\\out.txt"), 0u);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    EXPECT_NE(entry.path().filename().wstring().rfind(L"zen", 0), 0u) << entry.path();
+}
