@@ -6,5 +6,6 @@ int main(int argc, char** argv) {
   runTreeBenchmarks(arch);
   runCertBenchmarks(arch);
   runSignBenchmarks(arch);
+  runSearchBenchmarks(arch);
   return 0;
 }

@@ -274,6 +274,12 @@ python3 "$HERE/make-key-fixtures.py"
 python3 "$HERE/make-loader-fixtures.py"
 
 # ---------------------------------------------------------------------------
+# Search cases composed from the fixtures above: a tab of more than 256 rows
+# behind another (python3 tests/make-search-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-search-fixtures.py"
+
+# ---------------------------------------------------------------------------
 # Signed messages with fixed signing times, counter-signatures, time-stamp
 # tokens and nested signatures, composed from the certificates and keys above
 # (python3 tests/make-signature-fixtures.py)

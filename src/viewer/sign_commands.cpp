@@ -19,8 +19,9 @@ namespace {
 // copy of it.
 std::optional<crypto::SignedMessage> readSignedMessage(const std::wstring& fileName) {
   const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
-  const std::optional<crypto::Classification> found = crypto::classify(bytes);
+  std::optional<crypto::Classification> found = crypto::classify(bytes);
   if (!found) return std::nullopt;
+  if (found->parsed.message) return std::move(found->parsed.message);
   try {
     return crypto::parseSignedMessage(found->object);
   } catch (const asn::DerError&) {

@@ -17,7 +17,7 @@
 #include "viewer/check_prc.h"
 #include "viewer/check_win_trust.h"
 #include "viewer/clock.h"
-#include "viewer/loader.h"
+#include "viewer/file_loader.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
 
