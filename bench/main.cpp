@@ -5,6 +5,7 @@ int main(int argc, char** argv) {
   runModuleBenchmarks(arch);
   runTreeBenchmarks(arch);
   runCertBenchmarks(arch);
+  runSignBenchmarks(arch);
   runSearchBenchmarks(arch);
   return 0;
 }

@@ -278,3 +278,10 @@ python3 "$HERE/make-loader-fixtures.py"
 # behind another (python3 tests/make-search-fixtures.py)
 # ---------------------------------------------------------------------------
 python3 "$HERE/make-search-fixtures.py"
+
+# ---------------------------------------------------------------------------
+# Signed messages with fixed signing times, counter-signatures, time-stamp
+# tokens and nested signatures, composed from the certificates and keys above
+# (python3 tests/make-signature-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-signature-fixtures.py"

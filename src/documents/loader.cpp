@@ -14,6 +14,7 @@
 #include "decoding/oid_descriptions.h"
 #include "decoding/text_file.h"
 #include "documents/document_lists.h"
+#include "documents/message_documents.h"
 #include "documents/text.h"
 
 namespace zentrova {
@@ -64,28 +65,6 @@ std::wstring lowerAsciiExtension(const std::wstring& fileName) {
   return extension;
 }
 
-// Certificates that do not parse are skipped, as the platform skips contexts
-// it cannot create.
-void addCertificate(TDocuments& documents, asn::ByteView der, const std::wstring& friendlyName = {}) {
-  std::optional<crypto::Certificate> certificate;
-  try {
-    certificate = crypto::parseCertificate(der);
-  } catch (const asn::DerError&) {
-    return;
-  }
-  documents.CertList.push_back(std::make_unique<TCert>(*certificate, friendlyName));
-}
-
-void addCrl(TDocuments& documents, asn::ByteView der) {
-  std::optional<crypto::Crl> crl;
-  try {
-    crl = crypto::parseCrl(der);
-  } catch (const asn::DerError&) {
-    return;
-  }
-  documents.CRLList.push_back(std::make_unique<TCRL>(*crl));
-}
-
 bool addRequest(TDocuments& documents, const crypto::CertificateRequest& request) {
   documents.CSRList.push_back(std::make_unique<TCSR>(request));
   return true;
@@ -115,16 +94,7 @@ void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
         content == ContentType::Pkcs7SignedEmbedded) {
       // The message is read once for its certificates, its CRLs and its signers;
       // an unsigned message has none of them.
-      if (parsed.message) {
-        LoadCertFromMsg(documents, *parsed.message);
-        // The signature document is built with its own class; a message without
-        // signers (certificates only) has none. A signer whose name cannot be
-        // read marks nothing.
-        try {
-          MatchCert(documents, *parsed.message);
-        } catch (const asn::DerError&) {
-        }
-      }
+      if (parsed.message) LoadSignedMessage(documents, *parsed.message, static_cast<uint32_t>(content));
     } else if (found->formatType != FormatType::Base64 || content == ContentType::Ctl) {
       switch (content) {
         case ContentType::Crl:
@@ -150,7 +120,7 @@ void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
           [[fallthrough]];
         default:
           for (const crypto::StoreItem& item : crypto::certificatesOf(*found))
-            addCertificate(documents, item.der, toWide(item.friendlyName));
+            AddCertificate(documents, item.der, toWide(item.friendlyName));
           break;
       }
     } else {
@@ -171,11 +141,6 @@ void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
     }
   }
   if (!documents.HasDocuments()) throw SilentAbort();
-}
-
-void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message) {
-  for (const crypto::Bytes& certificate : message.certificates) addCertificate(documents, certificate);
-  for (const crypto::Bytes& crl : message.crls) addCrl(documents, crl);
 }
 
 namespace {
@@ -227,8 +192,8 @@ void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
       const std::optional<crypto::Bytes> der = isAscii ? crypto::base64Decode(ascii) : std::nullopt;
       if (!der) continue;
       switch (kind) {
-        case kCertificateBlock: addCertificate(documents, *der); break;
-        case kCrlBlock: addCrl(documents, *der); break;
+        case kCertificateBlock: AddCertificate(documents, *der); break;
+        case kCrlBlock: AddCrl(documents, *der); break;
         case kRequestBlock: LoadCSR(documents, *der); break;
         case kPrivateKeyBlock: LoadPK(documents, *der); break;
         case kRsaKeyBlock: LoadRPK(documents, *der); break;
@@ -238,16 +203,6 @@ void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
     }
     if (!collected.empty()) collected += L"\r\n";
     collected += line;
-  }
-}
-
-void MatchCert(TDocuments& documents, const crypto::SignedMessage& message) {
-  for (const crypto::SignerInfo& signer : message.signers) {
-    if (signer.issuer.empty()) continue;  // named by key identifier: no issuer and serial to compare
-    const std::wstring issuer = toWide(asn::BuildNameForms(signer.issuer, false).full);
-    const std::wstring serial = toWide(asn::FormatHex(signer.serialNumber));
-    for (const auto& cert : documents.CertList)
-      if (cert->IssuerStr == issuer && cert->SerialNumber == serial) cert->Signing = true;
   }
 }
 
@@ -313,7 +268,7 @@ void LoadPFX(TDocuments& documents, const std::vector<uint8_t>& bytes, LoadSetti
   if (contents) {
     settings.LastPFXPassword = password;
     for (const crypto::PfxCertificate& certificate : contents->certificates)
-      addCertificate(documents, certificate.der, toWide(certificate.friendlyName));
+      AddCertificate(documents, certificate.der, toWide(certificate.friendlyName));
   }
   documents.FormatType = 1;
   if (documents.CertList.empty()) throw SilentAbort();

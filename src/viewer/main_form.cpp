@@ -124,6 +124,9 @@ void TMainForm::SetUpMenu() {
   N2.separator = true;
   mnSettings.caption = L"Settings";
   mnAbout.caption = L"About";
+  mnSignedFile.onClick = [this] { mnSignedFileClick(); };
+  mnSave.onClick = [this] { mnSaveClick(); };
+  MenuTree.onPopup = [this] { UpdateSignMenuItems(); };
   MenuTree.items = {&mnCopy,     &mnShowEntries, &mnOpenInOS, &mnSignedFile, &mnSave,     &mnSavePublicKeyPEM,
                     &mnSavePublicKeyDER, &N1,    &mnOpenMSC,  &mnOpenLMSC,   &mnCSPs,     &mnOIDs,
                     &N2,         &mnSettings,    &mnAbout};
@@ -146,6 +149,7 @@ void TMainForm::FormShow() {
   UpdateFonts();
   UpdateColors();
   CertVT.setColumnWidth(0, static_cast<int>(Settings.ColWidth));
+  CheckDetachedSignAtShow();
   ShowCertList();
   ShowWindow(handle(), SW_SHOW);
   SetFocus(CertVT.handle());
@@ -181,6 +185,9 @@ void TMainForm::TabControlChange() {
   switch (GetDocTypeByTab(counts, tab)) {
     case dtCert:
       FillTreeForCert(*CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, tab))));
+      break;
+    case dtSign:
+      FillTreeForSign();
       break;
     default: {
       RowList rows;
@@ -324,6 +331,9 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CERT_VALIDATED:
       WMCertValidated(wParam);
+      return 0;
+    case WM_WINTRUST_CHECKED:
+      WMWinTrustChecked();
       return 0;
     case WM_CONTEXTMENU:
       if (reinterpret_cast<HWND>(wParam) == TabControl.handle()) {

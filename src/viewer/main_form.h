@@ -91,6 +91,23 @@ class TMainForm : public ui::Window, public TDocuments {
   TCert* ShownCertificate() const;
   void WMCertValidated(WPARAM certificate);
 
+  // The signed message's tree; starts the file hash check of an embedded
+  // signature at the first fill.
+  void FillTreeForSign();
+  void WMWinTrustChecked();
+  // Verifies the detached signature against the file's bytes.
+  void VerifyDetachSign(const std::wstring& ASignedFile);
+  // At show: a detached signature whose extension is listed in SignExts is
+  // checked against the file named like it without that extension.
+  void CheckDetachedSignAtShow();
+  bool SignTabShown() const;
+  void mnSignedFileClick();
+  void mnSaveClick();
+  // Writes the message's content to ATarget; 0, or the system's error code.
+  // A message without content writes nothing.
+  DWORD SaveSignedContent(const std::wstring& ATarget);
+  // Shows "Select signed file" and "Save signed content" where they apply.
+  void UpdateSignMenuItems();
   // The host's search from the focused cell on, through the other tabs in the
   // search's direction; True when a hit was found and focused.
   bool Find(const std::wstring& SearchStr, bool flMatchCase, bool flWholeWord, bool flBackwards);
