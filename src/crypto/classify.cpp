@@ -125,6 +125,8 @@ std::optional<ContentType> classifyBinary(ByteView bytes) {
   } catch (const asn::DerError&) {
   }
   if (message && message->contentType == kOidCtl && parses([&] { parseCtl(*message); })) return ContentType::Ctl;
+  // A trust list whose signer infos cannot be read is still a trust list.
+  if (!message && parses([&] { parseCtl(bytes); })) return ContentType::Ctl;
   if (parses([&] { parseCrl(bytes); })) return ContentType::Crl;
   if (parses([&] { parseSerializedStore(bytes); })) return ContentType::SerializedStore;
   if (auto type = serializedItemType(bytes)) return type;
@@ -169,6 +171,8 @@ std::vector<StoreItem> certificatesOf(const Classification& object) {
       for (Bytes& der : certificatePair(object.object)) items.push_back({std::move(der), {}});
       break;
     case ContentType::Ctl:
+      for (Bytes& der : parseCtl(object.object).message.certificates) items.push_back({std::move(der), {}});
+      break;
     case ContentType::Pkcs7Signed:
     case ContentType::Pkcs7SignedEmbedded:
       for (Bytes& der : parseSignedMessage(object.object).certificates) items.push_back({std::move(der), {}});
@@ -191,6 +195,8 @@ std::vector<StoreItem> crlsOf(const Classification& object) {
       items.push_back(parseSerializedItem(object.object).item);
       break;
     case ContentType::Ctl:
+      for (Bytes& der : parseCtl(object.object).message.crls) items.push_back({std::move(der), {}});
+      break;
     case ContentType::Pkcs7Signed:
     case ContentType::Pkcs7SignedEmbedded:
       for (Bytes& der : parseSignedMessage(object.object).crls) items.push_back({std::move(der), {}});
