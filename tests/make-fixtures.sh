@@ -272,3 +272,10 @@ python3 "$HERE/make-key-fixtures.py"
 # without CN or O, a store of CRLs only (python3 tests/make-loader-fixtures.py)
 # ---------------------------------------------------------------------------
 python3 "$HERE/make-loader-fixtures.py"
+
+# ---------------------------------------------------------------------------
+# Revocation and trust lists: entry cases, 10 and 11 extensions, a catalog,
+# signers with and without their certificate or readable info
+# (python3 tests/make-list-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-list-fixtures.py"
