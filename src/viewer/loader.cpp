@@ -79,14 +79,15 @@ void addCertificate(TDocuments& documents, asn::ByteView der, const std::wstring
   documents.CertList.push_back(std::make_unique<TCert>(*certificate, friendlyName));
 }
 
-void addCrl(TDocuments& documents, asn::ByteView der) {
+template <typename Bytes>
+void addCrl(TDocuments& documents, Bytes&& der) {
   std::optional<crypto::Crl> crl;
   try {
-    crl = crypto::parseCrl(der);
+    crl = crypto::parseCrl(std::forward<Bytes>(der));
   } catch (const asn::DerError&) {
     return;
   }
-  documents.CRLList.push_back(std::make_unique<TCRL>(*crl));
+  documents.CRLList.push_back(std::make_unique<TCRL>(std::move(*crl)));
 }
 
 void addCtl(TDocuments& documents, asn::ByteView der) {
@@ -96,7 +97,7 @@ void addCtl(TDocuments& documents, asn::ByteView der) {
   } catch (const asn::DerError&) {
     return;
   }
-  documents.CTLList.push_back(std::make_unique<TCTL>(*ctl));
+  documents.CTLList.push_back(std::make_unique<TCTL>(*ctl, documents));
 }
 
 }  // namespace
@@ -170,7 +171,8 @@ void LoadCert(TDocuments& documents) {
       }
     } else if (documents.FormatType != 2 || content == 2) {
       if (content == 3) {
-        for (const crypto::StoreItem& crl : crypto::crlsOf(*found)) addCrl(documents, crl.der);
+        // A list stands alone in the object: its bytes move into the document.
+        addCrl(documents, std::move(found->object));
       } else if (content == 2) {
         addCtl(documents, found->object);
       } else if (content == 11) {
@@ -202,7 +204,7 @@ void LoadCert(TDocuments& documents) {
 
 void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message) {
   for (const crypto::Bytes& certificate : message.certificates) addCertificate(documents, certificate);
-  for (const crypto::Bytes& crl : message.crls) addCrl(documents, crl);
+  for (const crypto::Bytes& crl : message.crls) addCrl(documents, asn::ByteView(crl));
 }
 
 // Whether a begin line can be anywhere in the file, in 8-bit text or in UTF-16:
@@ -251,7 +253,7 @@ void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
       if (!der) continue;
       switch (kind) {
         case kCertificateBlock: addCertificate(documents, *der); break;
-        case kCrlBlock: addCrl(documents, *der); break;
+        case kCrlBlock: addCrl(documents, std::move(*der)); break;
         case kRequestBlock: LoadCSR(documents, *der); break;
         case kPrivateKeyBlock: LoadPK(documents, *der); break;
         case kRsaKeyBlock: LoadRPK(documents, *der); break;
