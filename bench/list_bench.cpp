@@ -13,9 +13,9 @@
 #include "bench.h"
 #include "dialogs/clipboard_text.h"
 #include "dialogs/crl_entry_form.h"
-#include "viewer/document_lists.h"
-#include "viewer/entries_export.h"
-#include "viewer/entries_order.h"
+#include "documents/document_lists.h"
+#include "documents/entries_export.h"
+#include "documents/entries_order.h"
 #include "viewer/loader.h"
 #include "viewer/module_state.h"
 

@@ -4,8 +4,8 @@
 
 #include "dialogs/clipboard_text.h"
 #include "ui/input_dialog.h"
-#include "viewer/entries_export.h"
-#include "viewer/text.h"
+#include "documents/entries_export.h"
+#include "documents/text.h"
 
 namespace dialogs {
 

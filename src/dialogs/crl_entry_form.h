@@ -4,7 +4,7 @@
 // as tab-separated text or XML.
 
 #include "dialogs/entries_window.h"
-#include "viewer/crl.h"
+#include "documents/crl.h"
 
 namespace dialogs {
 

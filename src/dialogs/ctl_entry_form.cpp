@@ -1,7 +1,7 @@
 #include "dialogs/ctl_entry_form.h"
 
 #include "dialogs/clipboard_text.h"
-#include "viewer/entries_export.h"
+#include "documents/entries_export.h"
 
 namespace dialogs {
 

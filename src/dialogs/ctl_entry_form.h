@@ -3,7 +3,7 @@
 // identifier, the entry's attributes as child rows; copy and copy all as XML.
 
 #include "dialogs/entries_window.h"
-#include "viewer/ctl.h"
+#include "documents/ctl.h"
 
 namespace dialogs {
 

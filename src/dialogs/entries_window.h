@@ -14,7 +14,7 @@
 #include "ui/popup_menu.h"
 #include "ui/virtual_tree.h"
 #include "ui/window.h"
-#include "viewer/entries_order.h"
+#include "documents/entries_order.h"
 
 namespace dialogs {
 

@@ -1,5 +1,5 @@
 // A trust list's collapsed extension row, opened by a double-click on its caption.
-#include "viewer/list_rows.h"
+#include "documents/list_rows.h"
 #include "viewer/main_form.h"
 
 namespace zentrova {

@@ -13,11 +13,11 @@
 #include "decoding/hex_format.h"
 #include "decoding/names.h"
 #include "decoding/oid_descriptions.h"
+#include "documents/document_lists.h"
+#include "documents/text.h"
 #include "platform/crypt_handles.h"
-#include "viewer/document_lists.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
-#include "viewer/text.h"
 
 namespace zentrova {
 
@@ -97,7 +97,14 @@ void addCtl(TDocuments& documents, asn::ByteView der) {
   } catch (const asn::DerError&) {
     return;
   }
-  documents.CTLList.push_back(std::make_unique<TCTL>(*ctl, documents));
+  // The list's certificates and CRLs come before the list; matching its
+  // signers never fails the list.
+  LoadCertFromMsg(documents, ctl->message);
+  try {
+    MatchCert(documents, ctl->message);
+  } catch (...) {
+  }
+  documents.CTLList.push_back(std::make_unique<TCTL>(*ctl));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "viewer/document_records.h"
+#include "documents/document_records.h"
 #include "viewer/tree_rendering.h"
 
 namespace zentrova {

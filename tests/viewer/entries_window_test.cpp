@@ -7,7 +7,7 @@
 
 #include "dialogs/crl_entry_form.h"
 #include "dialogs/ctl_entry_form.h"
-#include "viewer/document_lists.h"
+#include "documents/document_lists.h"
 #include "viewer/loader.h"
 #include "viewer/module_state.h"
 

@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "viewer/document_lists.h"
-#include "viewer/entries_export.h"
-#include "viewer/entries_order.h"
-#include "viewer/list_rows.h"
+#include "documents/document_lists.h"
+#include "documents/entries_export.h"
+#include "documents/entries_order.h"
+#include "documents/list_rows.h"
 #include "viewer/loader.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
-#include "viewer/tab_captions.h"
-#include "viewer/tab_rows.h"
+#include "documents/tab_captions.h"
+#include "documents/tab_rows.h"
 
 using namespace zentrova;
 
