@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "bench.h"
+#include "crypto/classify.h"
+#include "crypto/thumbprint.h"
 #include "dialogs/clipboard_text.h"
 #include "dialogs/crl_entry_form.h"
 #include "documents/document_lists.h"
@@ -37,11 +39,12 @@ void pump() {
   }
 }
 
+// Committed private memory (Wine leaves PrivateUsage at 0; PagefileUsage is the same figure).
 size_t privateBytes() {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-  return counters.PrivateUsage;
+  return std::max<size_t>(counters.PrivateUsage, counters.PagefileUsage);
 }
 
 std::wstring fromEnvironment(const char* name) {
@@ -86,6 +89,28 @@ void openThroughExports(const char* arch, const std::wstring& file, const char* 
     std::sort(times.begin(), times.end());
     bench::report(arch, std::string(name) + "_listload_to_first_paint", times[times.size() / 2], "ms");
   }
+}
+
+// Where the opening time goes: reading, classifying, parsing, building.
+void openingSteps(const char* arch, const std::wstring& file) {
+  zentrova::EnsureModuleServices();
+  auto start = bench::Clock::now();
+  std::vector<uint8_t> bytes = zentrova::ReadWholeFile(file);
+  bench::report(arch, "big_crl_step_read", bench::millisecondsSince(start), "ms");
+  start = bench::Clock::now();
+  auto found = crypto::classify(bytes);
+  bench::report(arch, "big_crl_step_classify", bench::millisecondsSince(start), "ms");
+  if (!found) return;
+  start = bench::Clock::now();
+  crypto::Crl crl = crypto::parseCrl(std::move(found->object));
+  bench::report(arch, "big_crl_step_parse", bench::millisecondsSince(start), "ms");
+  start = bench::Clock::now();
+  (void)crypto::sha1Thumbprint(crl.der);
+  (void)crypto::md5Thumbprint(crl.der);
+  bench::report(arch, "big_crl_step_thumbprints", bench::millisecondsSince(start), "ms");
+  start = bench::Clock::now();
+  zentrova::TCRL document(std::move(crl));
+  bench::report(arch, "big_crl_step_document", bench::millisecondsSince(start), "ms");
 }
 
 void entriesWindow(const char* arch, const std::wstring& file) {
@@ -143,6 +168,7 @@ void runListBenchmarks(const char* arch) {
     size_t entries = 0;
     if (const char* count = std::getenv("ZENTROVA_BIG_CRL_ENTRIES")) entries = std::strtoul(count, nullptr, 10);
     openThroughExports(arch, crl, "big_crl", 3, entries ? entries : 1200000);
+    openingSteps(arch, crl);
     entriesWindow(arch, crl);
   } else {
     std::printf("bench big_crl_%s n/a (no ZENTROVA_BIG_CRL)\n", arch);

@@ -92,21 +92,17 @@ void TCRLEntryForm::mnCopyAllXMLClick() {
 std::wstring GeneralDateTimeTexts::operator()(double dateTime) {
   const asn::CivilTime t = asn::FromDateTime(dateTime);
   const int64_t day = (static_cast<int64_t>(t.year) * 100 + t.month) * 100 + t.day;
-  std::wstring text;
-  auto cached = std::find_if(days_.begin(), days_.end(), [&](const auto& known) { return known.first == day; });
-  if (cached != days_.end()) {
-    text = cached->second;
-  } else {
+  auto cached = days_.find(day);
+  if (cached == days_.end()) {
     SYSTEMTIME st{};
     st.wYear = static_cast<WORD>(t.year);
     st.wMonth = static_cast<WORD>(t.month);
     st.wDay = static_cast<WORD>(t.day);
     wchar_t buffer[128] = L"";
     GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, 128);
-    text = buffer;
-    if (days_.size() >= 64) days_.erase(days_.begin());
-    days_.emplace_back(day, text);
+    cached = days_.emplace(day, buffer).first;
   }
+  const std::wstring& text = cached->second;
   const int second = (t.hour * 60 + t.minute) * 60 + t.second;
   if (second == 0 && t.millisecond == 0) return text;
   if (times_.empty()) times_.resize(86400);

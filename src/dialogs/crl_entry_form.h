@@ -3,6 +3,8 @@
 // the entry's extensions as child rows; find by serial number, copy, copy all
 // as tab-separated text or XML.
 
+#include <unordered_map>
+
 #include "dialogs/entries_window.h"
 #include "documents/crl.h"
 
@@ -42,7 +44,7 @@ class GeneralDateTimeTexts {
   std::wstring operator()(double dateTime);
 
  private:
-  std::vector<std::pair<int64_t, std::wstring>> days_;  // the last few days
+  std::unordered_map<int64_t, std::wstring> days_;
   std::vector<std::wstring> times_;  // by second of the day
 };
 

@@ -25,28 +25,55 @@ asn::DateTime localDate(const asn::CivilTime& utc) {
   return local ? asn::ToDateTime(*local).value_or(0) : 0;
 }
 
-// UTC to local for a million dates: the zone's offset is asked once per
-// quarter hour of UTC (every zone changes its offset on a quarter hour) and
-// reused for every date in it.
+// UTC to local for a million dates. The zone's offset changes at most a few
+// times a year: it is asked at the start and the end of each UTC day, and a day
+// whose two offsets agree uses that offset throughout. Only a day with a change
+// asks again, per quarter hour (every zone changes on a quarter hour).
 class LocalDates {
  public:
   asn::DateTime convert(crypto::PackedTime utc) {
+    constexpr int64_t kDay = 86400000;
     constexpr int64_t kSlot = 15 * 60 * 1000;
-    const int64_t slot = utc >= 0 ? utc / kSlot : (utc - kSlot + 1) / kSlot;
-    auto found = offsets_.find(slot);
-    if (found == offsets_.end()) {
-      int64_t offset = kUnconvertible;
-      const crypto::PackedTime start = slot * kSlot;
-      if (const auto local = asn::UtcToLocal(crypto::unpackTime(start))) offset = crypto::packTime(*local) - start;
-      found = offsets_.emplace(slot, offset).first;
-    }
-    if (found->second == kUnconvertible) return 0;
-    return asn::ToDateTime(crypto::unpackTime(utc + found->second)).value_or(0);
+    const int64_t day = floorDiv(utc, kDay);
+    int64_t offset = dayOffset(day);
+    if (offset == kChanges) offset = offsetAt(floorDiv(utc, kSlot) * kSlot);
+    if (offset == kUnconvertible) return 0;
+    return asn::ToDateTime(crypto::unpackTime(utc + offset)).value_or(0);
   }
 
  private:
   static constexpr int64_t kUnconvertible = INT64_MIN;
-  std::unordered_map<int64_t, int64_t> offsets_;
+  static constexpr int64_t kChanges = INT64_MIN + 1;
+
+  static int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : (a - b + 1) / b; }
+
+  int64_t offsetAt(crypto::PackedTime utc) {
+    auto found = offsets_.find(utc);
+    if (found != offsets_.end()) return found->second;
+    int64_t offset = kUnconvertible;
+    if (const auto local = asn::UtcToLocal(crypto::unpackTime(utc))) offset = crypto::packTime(*local) - utc;
+    offsets_.emplace(utc, offset);
+    return offset;
+  }
+
+  int64_t dayOffset(int64_t day) {
+    if (day == lastDay_) return lastDayOffset_;
+    auto found = days_.find(day);
+    if (found == days_.end()) {
+      constexpr int64_t kDay = 86400000;
+      const int64_t start = offsetAt(day * kDay);
+      const int64_t end = offsetAt((day + 1) * kDay);
+      found = days_.emplace(day, start == end ? start : kChanges).first;
+    }
+    lastDay_ = day;
+    lastDayOffset_ = found->second;
+    return lastDayOffset_;
+  }
+
+  std::unordered_map<int64_t, int64_t> offsets_;  // by UTC instant
+  std::unordered_map<int64_t, int64_t> days_;     // by UTC day: the offset, or kChanges
+  int64_t lastDay_ = INT64_MIN;
+  int64_t lastDayOffset_ = 0;
 };
 
 }  // namespace
@@ -100,11 +127,16 @@ TCRL::TCRL(crypto::Crl crl) {
     entry.RevocationDate = dates.convert(record.revocationDate);
     if (record.extensionsLength) {
       const asn::ByteView content = crl.extensionsContent(record);
-      auto [set, added] = sets.emplace(asKey(content), static_cast<uint32_t>(setStarts_.size() - 1));
-      if (added) {
+      // Looked up before inserting: most entries repeat a set already known.
+      auto set = sets.find(asKey(content));
+      if (set == sets.end()) {
+        set = sets.emplace(asKey(content), static_cast<uint32_t>(setStarts_.size() - 1)).first;
         for (const crypto::ExtensionView& view : crypto::readExtensionViews(content)) {
-          auto [ext, isNew] = exts.emplace(asKey(view.whole), static_cast<uint32_t>(entryExts_.size()));
-          if (isNew) entryExts_.push_back(ExtensionProp(asn::oidFromContent(view.oid), view.critical, view.value));
+          auto ext = exts.find(asKey(view.whole));
+          if (ext == exts.end()) {
+            ext = exts.emplace(asKey(view.whole), static_cast<uint32_t>(entryExts_.size())).first;
+            entryExts_.push_back(ExtensionProp(asn::oidFromContent(view.oid), view.critical, view.value));
+          }
           setMembers_.push_back(ext->second);
         }
         setStarts_.push_back(static_cast<uint32_t>(setMembers_.size()));

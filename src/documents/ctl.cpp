@@ -1,5 +1,7 @@
 #include "documents/ctl.h"
 
+#include <map>
+
 #include "crypto/thumbprint.h"
 #include "decoding/attribute_value.h"
 #include "decoding/hex_format.h"
@@ -53,6 +55,13 @@ TCTL::TCTL(const crypto::Ctl& ctl) {
     // A digest the platform cannot compute leaves its row empty.
   }
 
+  // A catalog names the same few attribute types thousands of times.
+  std::map<std::string, std::wstring> names;
+  auto nameOf = [&names](const std::string& oid) -> const std::wstring& {
+    auto found = names.find(oid);
+    if (found == names.end()) found = names.emplace(oid, toWide(asn::FormatOID(oid))).first;
+    return found->second;
+  };
   Entries.reserve(ctl.entries.size());
   for (const crypto::CtlEntry& source : ctl.entries) {
     TEntry entry;
@@ -60,7 +69,7 @@ TCTL::TCTL(const crypto::Ctl& ctl) {
     for (const crypto::Attribute& attribute : source.attributes) {
       TAttrs attr;
       attr.AttrOID = wide(attribute.oid);
-      attr.AttrStr = toWide(asn::FormatOID(attribute.oid));
+      attr.AttrStr = nameOf(attribute.oid);
       if (!attribute.values.empty()) {
         bool isHex = false;
         attr.AttrVal = toWide(asn::FormatAttributeValue(attribute.oid, attribute.values.front(), isHex));

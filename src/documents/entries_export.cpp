@@ -1,6 +1,5 @@
 #include "documents/entries_export.h"
 
-#include <cstdio>
 
 #include "documents/text.h"
 
@@ -84,19 +83,26 @@ void AppendXmlEscaped(std::wstring& out, std::wstring_view text) {
   }
 }
 
-std::wstring XmlDateTime(asn::DateTime value) {
+std::wstring XmlDateTime(asn::DateTime value, const std::wstring& timeSeparator) {
   const asn::CivilTime t = asn::FromDateTime(value);
-  const std::wstring separator = toWide(asn::platform().timeSeparator());
-  wchar_t date[32];
-  std::swprintf(date, 32, L"%04d-%02d-%02dT", t.year, t.month, t.day);
-  wchar_t part[8];
-  std::wstring out = date;
-  std::swprintf(part, 8, L"%02d", t.hour);
-  out += part + separator;
-  std::swprintf(part, 8, L"%02d", t.minute);
-  out += part + separator;
-  std::swprintf(part, 8, L"%02d", t.second);
-  return out + part;
+  std::wstring out;
+  auto digits = [&out](int number, int count) {
+    wchar_t text[8];
+    for (int i = count - 1; i >= 0; --i, number /= 10) text[i] = static_cast<wchar_t>(L'0' + number % 10);
+    out.append(text, static_cast<size_t>(count));
+  };
+  digits(t.year, 4);
+  out += L'-';
+  digits(t.month, 2);
+  out += L'-';
+  digits(t.day, 2);
+  out += L'T';
+  digits(t.hour, 2);
+  out += timeSeparator;
+  digits(t.minute, 2);
+  out += timeSeparator;
+  digits(t.second, 2);
+  return out;
 }
 
 void WriteCRLEntriesTSV(const TCRL& crl, const GeneralDateTime& dateText, const TextSink& sink) {
@@ -118,12 +124,13 @@ void WriteCRLEntriesXML(const TCRL& crl, const TextSink& sink) {
   // Dates repeat (a list revokes many certificates on a day): the last text is reused.
   asn::DateTime lastDate = -1;
   std::wstring lastDateText;
+  const std::wstring separator = toWide(asn::platform().timeSeparator());
   for (const TCRL::TEntry& entry : crl.Entries) {
     text += L"    <Certificate SerialNumber=\"";
     appendHexWithoutBlanks(text, crl.SerialBytes(entry));
     if (entry.RevocationDate != lastDate) {
       lastDate = entry.RevocationDate;
-      lastDateText = XmlDateTime(lastDate);
+      lastDateText = XmlDateTime(lastDate, separator);
     }
     text += L'"';
     appendAttribute(text, L"RevocationDate", lastDateText);

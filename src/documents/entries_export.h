@@ -34,7 +34,7 @@ void WriteCTLEntriesXML(const TCTL& ctl, const TextSink& sink);
 void AppendXmlEscaped(std::wstring& out, std::wstring_view text);
 
 // The XML form of a revocation date: yyyy-mm-ddThh:nn:ss with the locale's
-// time separator.
-std::wstring XmlDateTime(asn::DateTime value);
+// time separator (asked once by the caller: an export writes a million dates).
+std::wstring XmlDateTime(asn::DateTime value, const std::wstring& timeSeparator);
 
 }  // namespace zentrova

@@ -245,5 +245,5 @@ TEST(EntriesExport, EveryTextIsEscapedAndMidnightKeepsItsTime) {
   asn::CivilTime midnight{2021, 3, 4, 0, 0, 0, 0};
   const asn::Text localSeparator = asn::platform().timeSeparator();
   const std::wstring separator(localSeparator.begin(), localSeparator.end());
-  EXPECT_EQ(XmlDateTime(*asn::ToDateTime(midnight)), L"2021-03-04T00" + separator + L"00" + separator + L"00");
+  EXPECT_EQ(XmlDateTime(*asn::ToDateTime(midnight), separator), L"2021-03-04T00" + separator + L"00" + separator + L"00");
 }
