@@ -154,8 +154,8 @@ void EntriesWindow::ShowModal() {
 
 void EntriesWindow::Close() {
   closing_ = true;
-  if (handle()) ShowWindow(handle(), SW_HIDE);
-  // The modal loop may be waiting for a message.
+  // Not hidden here: the owner is enabled first, so that the activation goes
+  // back to it and not to another program. The modal loop may be waiting.
   if (handle()) PostMessageW(handle(), WM_NULL, 0, 0);
 }
 
