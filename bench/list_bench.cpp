@@ -18,7 +18,8 @@
 #include "documents/document_lists.h"
 #include "documents/entries_export.h"
 #include "documents/entries_order.h"
-#include "viewer/loader.h"
+#include "documents/loader.h"
+#include "viewer/file_loader.h"
 #include "viewer/module_state.h"
 
 namespace {
@@ -99,11 +100,9 @@ void openingSteps(const char* arch, const std::wstring& file) {
   bench::report(arch, "big_crl_step_read", bench::millisecondsSince(start), "ms");
   start = bench::Clock::now();
   auto found = crypto::classify(bytes);
-  bench::report(arch, "big_crl_step_classify", bench::millisecondsSince(start), "ms");
-  if (!found) return;
-  start = bench::Clock::now();
-  crypto::Crl crl = crypto::parseCrl(std::move(found->object));
-  bench::report(arch, "big_crl_step_parse", bench::millisecondsSince(start), "ms");
+  bench::report(arch, "big_crl_step_classify_and_parse", bench::millisecondsSince(start), "ms");
+  if (!found || !found->parsed.crl) return;
+  crypto::Crl crl = std::move(*found->parsed.crl);
   start = bench::Clock::now();
   (void)crypto::sha1Thumbprint(crl.der);
   (void)crypto::md5Thumbprint(crl.der);
@@ -116,7 +115,8 @@ void openingSteps(const char* arch, const std::wstring& file) {
 void entriesWindow(const char* arch, const std::wstring& file) {
   zentrova::EnsureModuleServices();
   zentrova::TDocuments documents(file);
-  zentrova::LoadDocuments(documents, {});
+  zentrova::LoadSettings settings;
+  zentrova::LoadDocuments(documents, zentrova::ReadWholeFile(file), settings);
   if (documents.CRLList.empty()) return;
   const zentrova::TCRL& crl = *documents.CRLList[0];
 

@@ -6,5 +6,6 @@ int main(int argc, char** argv) {
   runTreeBenchmarks(arch);
   runCertBenchmarks(arch);
   runListBenchmarks(arch);
+  runSearchBenchmarks(arch);
   return 0;
 }

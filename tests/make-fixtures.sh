@@ -279,3 +279,9 @@ python3 "$HERE/make-loader-fixtures.py"
 # (python3 tests/make-list-fixtures.py)
 # ---------------------------------------------------------------------------
 python3 "$HERE/make-list-fixtures.py"
+
+# ---------------------------------------------------------------------------
+# Search cases composed from the fixtures above: a tab of more than 256 rows
+# behind another (python3 tests/make-search-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-search-fixtures.py"

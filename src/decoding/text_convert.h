@@ -16,6 +16,8 @@ Text Utf16LeToText(ByteView bytes);
 Text Utf32BeToText(ByteView bytes);  // a ragged tail is dropped
 Text Latin1ToText(ByteView bytes);
 Text AsciiToText(std::string_view ascii);
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD. The one encoder.
+std::string TextToUtf8(std::u16string_view text);
 
 // Drops blanks and line breaks (every character up to U+0020) at the end.
 Text TrimRight(Text text);

@@ -8,7 +8,8 @@
 #include "dialogs/crl_entry_form.h"
 #include "dialogs/ctl_entry_form.h"
 #include "documents/document_lists.h"
-#include "viewer/loader.h"
+#include "documents/loader.h"
+#include "viewer/file_loader.h"
 #include "viewer/module_state.h"
 
 using namespace zentrova;
@@ -17,8 +18,10 @@ namespace {
 
 std::unique_ptr<TDocuments> load(const std::string& name) {
   EnsureModuleServices();
-  auto documents = std::make_unique<TDocuments>((std::filesystem::path(ZENTROVA_FIXTURES) / name).wstring());
-  LoadDocuments(*documents, {});
+  const std::wstring path = (std::filesystem::path(ZENTROVA_FIXTURES) / name).wstring();
+  auto documents = std::make_unique<TDocuments>(path);
+  LoadSettings settings;
+  LoadDocuments(*documents, ReadWholeFile(path), settings);
   return documents;
 }
 

@@ -10,7 +10,8 @@
 #include "documents/entries_export.h"
 #include "documents/entries_order.h"
 #include "documents/list_rows.h"
-#include "viewer/loader.h"
+#include "documents/loader.h"
+#include "viewer/file_loader.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
 #include "documents/tab_captions.h"
@@ -25,7 +26,8 @@ std::wstring fixture(const std::string& name) { return (std::filesystem::path(ZE
 std::unique_ptr<TDocuments> load(const std::string& name) {
   EnsureModuleServices();
   auto documents = std::make_unique<TDocuments>(fixture(name));
-  LoadDocuments(*documents, {});
+  LoadSettings settings;
+  LoadDocuments(*documents, ReadWholeFile(fixture(name)), settings);
   return documents;
 }
 
