@@ -46,7 +46,7 @@ std::wstring TCRLEntryForm::ChildText(uint32_t entry, uint32_t child, int column
 }
 
 bool TCRLEntryForm::IsHexCell(uint32_t, const ui::VNode* node, int column) const {
-  return !node->parent && column == 1;
+  return !node->parent() && column == 1;
 }
 
 EntryOrder TCRLEntryForm::SortedBy(int column, bool descending) const {

@@ -46,8 +46,8 @@ std::wstring TCTLEntryForm::ChildText(uint32_t entry, uint32_t child, int column
 }
 
 bool TCTLEntryForm::IsHexCell(uint32_t entry, const ui::VNode* node, int column) const {
-  if (!node->parent) return column == 1;
-  return column == 2 && CTL.Entries.at(entry).Attrs.at(node->index).IsHEX;
+  if (!node->parent()) return column == 1;
+  return column == 2 && CTL.Entries.at(entry).Attrs.at(node->index()).IsHEX;
 }
 
 EntryOrder TCTLEntryForm::SortedBy(int column, bool descending) const {

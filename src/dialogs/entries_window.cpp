@@ -87,15 +87,15 @@ void EntriesWindow::CreateFor(HWND viewer) {
   };
   EntryVT.OnInitChildren = [this](ui::VNode* node) { return ChildCount(EntryAt(node)); };
   EntryVT.OnGetText = [this](ui::VNode* node, int column, ui::TextType, std::wstring& text) {
-    text = node->parent ? ChildText(EntryAt(node->parent), node->index, column) : EntryText(EntryAt(node), column);
+    text = node->parent() ? ChildText(EntryAt(node->parent()), node->index(), column) : EntryText(EntryAt(node), column);
   };
   EntryVT.OnPaintText = [this](ui::VNode* node, int column, ui::TextType, ui::TextStyle& style) {
-    const uint32_t entry = EntryAt(node->parent ? node->parent : node);
+    const uint32_t entry = EntryAt(node->parent() ? node->parent() : node);
     if (IsHexCell(entry, node, column)) style.fontName = HexFontName;
   };
   EntryVT.OnHeaderClick = [this](int column, int) { Guarded([&] { SortByColumn(column); }); };
   EntryVT.OnExpandedChanged = [this](ui::VNode* node, bool expanded) {
-    if (node->parent) return;
+    if (node->parent()) return;
     if (expanded)
       expanded_.insert(EntryAt(node));
     else

@@ -43,7 +43,7 @@ class EntriesWindow : public ui::Window {
   bool IsOpen() const { return handle() != nullptr; }
 
   // The entry shown at a row (top-level rows only).
-  uint32_t EntryAt(const ui::VNode* root) const { return order_.at(root->index); }
+  uint32_t EntryAt(const ui::VNode* root) const { return order_.at(root->index()); }
   const EntryOrder& Order() const { return order_; }
   // Sorts as a click on the column's header does: a second click on the same
   // column reverses the order. Expanded entries stay expanded.

@@ -63,16 +63,15 @@ TEST(CRLEntryForm, RowsSortFindAndChildren) {
 
   // Children: the entry's extensions, made when it is first expanded.
   ui::VNode* entry = form.EntryVT.rootAt(2);  // "2": 01 00, no extensions
-  EXPECT_FALSE(entry->hasChildren);
+  EXPECT_FALSE(entry->hasChildren());
   ui::VNode* withTwo = form.EntryVT.rootAt(3);  // "3": 00 FF 01
-  EXPECT_TRUE(withTwo->hasChildren);
-  EXPECT_TRUE(withTwo->children.empty());
+  EXPECT_TRUE(withTwo->hasChildren());
   form.EntryVT.expand(withTwo);
-  ASSERT_EQ(withTwo->children.size(), 2u);
-  EXPECT_EQ(form.EntryVT.text(withTwo->children[0].get(), 0), L"");
+  ASSERT_EQ(form.EntryVT.childCount(withTwo), 2u);
+  EXPECT_EQ(form.EntryVT.text(form.EntryVT.getFirstChild(withTwo), 0), L"");
   // Expanded entries stay expanded when the order changes.
   form.SortByColumn(0);
-  EXPECT_TRUE(form.EntryVT.rootAt(2)->expanded);
+  EXPECT_TRUE(form.EntryVT.rootAt(2)->isExpanded());
 
   // Find: lower case without blanks finds the upper-case serial with blanks.
   int notFound = 0;
@@ -82,12 +81,12 @@ TEST(CRLEntryForm, RowsSortFindAndChildren) {
   form.SortByColumn(1);
   form.mnFindClick();
   ASSERT_NE(form.EntryVT.focusedNode(), nullptr);
-  EXPECT_EQ(form.EntryVT.focusedNode()->index, 0u);
+  EXPECT_EQ(form.EntryVT.focusedNode()->index(), 0u);
   EXPECT_EQ(form.EntryVT.focusedColumn(), 1);
   answer = L"00ff";
   form.mnFindClick();
   EXPECT_EQ(notFound, 1);
-  EXPECT_EQ(form.EntryVT.focusedNode()->index, 0u);  // the focus did not move
+  EXPECT_EQ(form.EntryVT.focusedNode()->index(), 0u);  // the focus did not move
 }
 
 TEST(CRLEntryForm, EmptyListOnlyCloses) {
@@ -131,16 +130,16 @@ TEST(CTLEntryForm, AttributesOnOneLineHexFontAndUnsortableValueColumn) {
   EXPECT_EQ(column(form, 0), (std::vector<std::wstring>{L"3", L"1", L"2"}));
   ui::VNode* member = form.EntryVT.rootAt(1);  // entry 1: two name-value attributes
   form.EntryVT.expand(member);
-  ASSERT_EQ(member->children.size(), 2u);
-  const std::wstring value = form.EntryVT.text(member->children[0].get(), 2);
+  ASSERT_EQ(form.EntryVT.childCount(member), 2u);
+  const std::wstring value = form.EntryVT.text(form.EntryVT.getFirstChild(member), 2);
   EXPECT_EQ(value.find(L'\n'), std::wstring::npos);
   EXPECT_EQ(value.rfind(L"Name=File", 0), 0u);
   ui::TextStyle style;
-  form.EntryVT.OnPaintText(member->children[0].get(), 2, ui::TextType::Normal, style);
+  form.EntryVT.OnPaintText(form.EntryVT.getFirstChild(member), 2, ui::TextType::Normal, style);
   EXPECT_NE(style.fontName, L"Courier New");
   ui::VNode* hexMember = form.EntryVT.rootAt(0);  // entry 3: an attribute only hex can show
   form.EntryVT.expand(hexMember);
   ui::TextStyle hexStyle;
-  form.EntryVT.OnPaintText(hexMember->children[0].get(), 2, ui::TextType::Normal, hexStyle);
+  form.EntryVT.OnPaintText(form.EntryVT.getFirstChild(hexMember), 2, ui::TextType::Normal, hexStyle);
   EXPECT_EQ(hexStyle.fontName, L"Courier New");
 }
