@@ -24,4 +24,5 @@ void runModuleBenchmarks(const char* arch);
 void runTreeBenchmarks(const char* arch);
 void runCertBenchmarks(const char* arch);
 void runSignBenchmarks(const char* arch);
+void runListBenchmarks(const char* arch);
 void runSearchBenchmarks(const char* arch);

@@ -6,6 +6,7 @@ int main(int argc, char** argv) {
   runTreeBenchmarks(arch);
   runCertBenchmarks(arch);
   runSignBenchmarks(arch);
+  runListBenchmarks(arch);
   runSearchBenchmarks(arch);
   return 0;
 }

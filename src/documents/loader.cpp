@@ -89,7 +89,7 @@ void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
   if (found) {
     documents.FormatType = static_cast<uint32_t>(found->formatType);
     const ContentType content = found->contentType;
-    const crypto::ParsedObject& parsed = found->parsed;
+    crypto::ParsedObject& parsed = found->parsed;
     if (content == ContentType::Pkcs7Signed || content == ContentType::Pkcs7Unsigned ||
         content == ContentType::Pkcs7SignedEmbedded) {
       // The message is read once for its certificates, its CRLs and its signers;
@@ -98,10 +98,20 @@ void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
     } else if (found->formatType != FormatType::Base64 || content == ContentType::Ctl) {
       switch (content) {
         case ContentType::Crl:
-          if (parsed.crl) documents.CRLList.push_back(std::make_unique<TCRL>(*parsed.crl));
+          // The list (a million entries, perhaps) moves into its document.
+          if (parsed.crl) documents.CRLList.push_back(std::make_unique<TCRL>(std::move(*parsed.crl)));
           break;
         case ContentType::Ctl:
-          if (parsed.ctl) documents.CTLList.push_back(std::make_unique<TCTL>(*parsed.ctl));
+          if (parsed.ctl) {
+            // The list's certificates and CRLs come before the list; matching
+            // its signers never fails the list.
+            LoadCertFromMsg(documents, parsed.ctl->message);
+            try {
+              MatchCert(documents, parsed.ctl->message);
+            } catch (const asn::DerError&) {
+            }
+            documents.CTLList.push_back(std::make_unique<TCTL>(*parsed.ctl));
+          }
           break;
         case ContentType::Pkcs10:
           // A request whose fields cannot be shown is skipped like one that does not parse.

@@ -25,7 +25,7 @@ void AddCrl(TDocuments& documents, asn::ByteView der) {
   } catch (const asn::DerError&) {
     return;
   }
-  documents.CRLList.push_back(std::make_unique<TCRL>(*crl));
+  documents.CRLList.push_back(std::make_unique<TCRL>(std::move(*crl)));
 }
 
 void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message) {

@@ -1,9 +1,12 @@
 #include "viewer/main_form.h"
 
+#include "dialogs/entries_window.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "decoding/oid_format.h"
 #include "documents/cert_rows.h"
@@ -91,6 +94,11 @@ void TMainForm::CreateControls() {
   rendering_.connect();
   connectValueEditor(CertVT, Settings.HexFontName, CanCloseOnEsc,
                      [this](HWND memo) { ui::installInputPreview(memo, &preview_); });
+  CertVT.OnNodeDblClick = [this](ui::VNode* node, int column) { CertVTNodeDblClick(node, column); };
+  CertVT.OnCreateEditor = [this, create = CertVT.OnCreateEditor](ui::VNode* node, int column) {
+    const bool suppressed = std::exchange(suppressEditor_, false);
+    return suppressed || !create ? nullptr : create(node, column);
+  };
   CertVT.create(handle(), RECT{0, 0, 0, 0}, kCertVTId);
   // Above the tab control, which clips its siblings: the page area is the tree's.
   SetWindowPos(CertVT.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -111,6 +119,7 @@ void TMainForm::CreateControls() {
 void TMainForm::SetUpMenu() {
   mnCopy.caption = L"Copy";
   mnShowEntries.caption = L"Show Entries";
+  mnShowEntries.onClick = [this] { mnShowEntriesClick(); };
   mnOpenInOS.caption = L"Open certificate";
   mnSignedFile.caption = L"Select signed file";
   mnSave.caption = L"Save signed content";
@@ -251,6 +260,8 @@ void TMainForm::TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bo
 }
 
 void TMainForm::FormDestroy() {
+  // An entries window shows a document about to be freed.
+  if (entries_ && entries_->handle()) DestroyWindow(entries_->handle());
   SaveSettings();
   DeleteTemporaryFiles();
   if (ListForm) {
@@ -264,6 +275,8 @@ void TMainForm::FormDestroy() {
 void TMainForm::FormKeyDown(WPARAM Key) {
   HWND lister = GetParent(handle());
   if (!lister) return;
+  const ui::ShiftState shift = ui::ShiftState::current();
+  if (Key == 'E' && shift.ctrl && !shift.alt && !shift.shift) mnShowEntriesClick();
   if (isForwardedKey(Key)) PostMessageW(lister, WM_KEYDOWN, Key, 0);
   if (CanCloseOnEsc && Key == VK_ESCAPE) PostMessageW(lister, WM_KEYDOWN, VK_ESCAPE, 0);
 }

@@ -26,6 +26,10 @@
 #include "viewer/settings.h"
 #include "viewer/tree_rendering.h"
 
+namespace dialogs {
+class EntriesWindow;
+}
+
 namespace zentrova {
 
 // Messages the workers post to the window.
@@ -90,6 +94,13 @@ class TMainForm : public ui::Window, public TDocuments {
   // The certificate on display, or none.
   TCert* ShownCertificate() const;
   void WMCertValidated(WPARAM certificate);
+  // The entries window of the CRL or CTL on display, modal.
+  void mnShowEntriesClick();
+  void ShowCRLEntries();
+  void ShowCTLEntries();
+  // Lists a trust list's collapsed extensions when their row's caption is
+  // double-clicked; that double-click opens no editor.
+  void CertVTNodeDblClick(ui::VNode* node, int column);
 
   // The signed message's tree; starts the file hash check of an embedded
   // signature at the first fill.
@@ -154,6 +165,10 @@ class TMainForm : public ui::Window, public TDocuments {
   void ConnectCommands();
   std::vector<uint8_t> ShownObjectDER(TDocType type) const;
   bool destroyed_ = false;
+  // The entries window while one is open: closed before the documents go.
+  dialogs::EntriesWindow* entries_ = nullptr;
+  void ShowEntries(dialogs::EntriesWindow& window);
+  bool suppressEditor_ = false;  // set by a double-click that was handled
   HWND lister_ = nullptr;
   ui::InputPreview preview_;
   // After Settings and flTreePainted, which it refers to.
