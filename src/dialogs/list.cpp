@@ -41,7 +41,7 @@ void TListForm::create(HWND viewer, const std::wstring& fileName, TListSource so
   ListVT.options.variableNodeHeight = false;
   ListVT.options.editable = false;
   ListVT.OnInitNode = [this](ui::VNode*, ui::VNode* node, ui::InitFlags&) {
-    node->data = source_.Row ? source_.Row(node->index) : TListRec{};
+    node->data() = source_.Row ? source_.Row(node->index()) : TListRec{};
   };
   ListVT.OnGetText = [this](ui::VNode* node, int column, ui::TextType type, std::wstring& text) {
     const TListRec* r = rec(node);

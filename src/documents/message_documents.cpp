@@ -4,6 +4,9 @@
 
 #include "crypto/certificate.h"
 #include "crypto/crl.h"
+#include "decoding/hex_format.h"
+#include "decoding/names.h"
+#include "documents/text.h"
 #include "documents/document_lists.h"
 
 namespace zentrova {
@@ -44,6 +47,16 @@ void MatchCert(TDocuments& documents, TSign& sign) {
           cert->SerialNumber == signer.TimeStampSerialNumber)
         signer.TimeStampSigner = cert->SubjectShort;
     }
+  }
+}
+
+void MatchCert(TDocuments& documents, const crypto::SignedMessage& message) {
+  for (const crypto::SignerInfo& signer : message.signers) {
+    if (signer.issuer.empty()) continue;  // named by key identifier: no issuer and serial to compare
+    const std::wstring issuer = toWide(asn::BuildNameForms(signer.issuer, false).full);
+    const std::wstring serial = toWide(asn::FormatHex(signer.serialNumber));
+    for (const auto& cert : documents.CertList)
+      if (cert->IssuerStr == issuer && cert->SerialNumber == serial) cert->Signing = true;
   }
 }
 

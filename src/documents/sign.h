@@ -63,6 +63,7 @@ class TSign {
   // stamp authorities are named from documents' certificates. Throws NoSigners
   // for a message without signers.
   TSign(const crypto::SignedMessage& message, TDocuments& documents);
+  TSign() = default;  // a signature with no signer: a tab to stand in a test's window
   ~TSign();
   TSign(const TSign&) = delete;
   TSign& operator=(const TSign&) = delete;

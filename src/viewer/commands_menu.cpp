@@ -65,10 +65,7 @@ std::optional<TDocType> TMainForm::CurrentDocType() const {
 void TMainForm::MenuTreePopup() {
   const std::optional<TDocType> type = CurrentDocType();
   const auto is = [&](TDocType t) { return type && *type == t; };
-  // The signed-file items wait for the signed message's content flag; until
-  // then a signature offers neither.
-  mnSave.visible = false;
-  mnSignedFile.visible = false;
+  UpdateSignMenuItems();
   mnShowEntries.visible = is(dtCRL) || is(dtCTL);
   mnSavePublicKeyPEM.visible = is(dtCert);
   mnSavePublicKeyDER.visible = is(dtCert);
@@ -89,6 +86,10 @@ void TMainForm::CertVTKeyDown(WPARAM Key, ui::ShiftState Shift) {
       break;
     case 'S':
       if (type && *type == dtCert) mnSavePublicKeyPEMClick();
+      break;
+    case 'O':
+      UpdateSignMenuItems();
+      if (mnSignedFile.visible) mnSignedFileClick();
       break;
     default:
       break;

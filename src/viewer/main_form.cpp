@@ -135,7 +135,6 @@ void TMainForm::SetUpMenu() {
   mnAbout.caption = L"About";
   mnSignedFile.onClick = [this] { mnSignedFileClick(); };
   mnSave.onClick = [this] { mnSaveClick(); };
-  MenuTree.onPopup = [this] { UpdateSignMenuItems(); };
   MenuTree.items = {&mnCopy,     &mnShowEntries, &mnOpenInOS, &mnSignedFile, &mnSave,     &mnSavePublicKeyPEM,
                     &mnSavePublicKeyDER, &N1,    &mnOpenMSC,  &mnOpenLMSC,   &mnCSPs,     &mnOIDs,
                     &N2,         &mnSettings,    &mnAbout};

@@ -118,7 +118,7 @@ TEST_F(SignInWindow, ClosingAtOnceWhileTheCheckRunsIsImmediate) {
   ListCloseWindowImpl(window);
   pumpFor(20);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_TRUE(moduleState().Owned.empty());
+  EXPECT_TRUE(moduleState().Windows.empty());
   for (int i = 0; i < 500 && !worker.expired(); ++i) pumpFor(10);
   EXPECT_TRUE(worker.expired());
 }

@@ -246,13 +246,13 @@ TEST_F(ViewerToolWindows, CertificateListFollowsAndDrivesTheTabsWithoutEcho) {
 
   form->ChooseTab(2);  // the second certificate
   ASSERT_NE(rows.focusedNode(), nullptr);
-  EXPECT_EQ(rows.focusedNode()->index, 1u);
-  EXPECT_TRUE(rows.focusedNode()->selected);
+  EXPECT_EQ(rows.focusedNode()->index(), 1u);
+  EXPECT_TRUE(rows.focusedNode()->isSelected());
 
   // Down in the list walks the viewer through the certificates.
   SendMessageW(rows.handle(), WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(form->TabControl.selected(), 3);
-  EXPECT_EQ(rows.focusedNode()->index, 2u);
+  EXPECT_EQ(rows.focusedNode()->index(), 2u);
   SendMessageW(rows.handle(), WM_KEYDOWN, VK_UP, 0);
   SendMessageW(rows.handle(), WM_KEYDOWN, VK_UP, 0);
   EXPECT_EQ(form->TabControl.selected(), 1);
@@ -265,7 +265,7 @@ TEST_F(ViewerToolWindows, CertificateListFollowsAndDrivesTheTabsWithoutEcho) {
 
   form->ChooseTab(0);
   EXPECT_EQ(rows.focusedNode(), nullptr);
-  for (ui::VNode* node = rows.getFirst(); node; node = rows.getNext(node)) EXPECT_FALSE(node->selected);
+  for (ui::VNode* node = rows.getFirst(); node; node = rows.getNext(node)) EXPECT_FALSE(node->isSelected());
 
   // Esc hides it; the viewer's close destroys it.
   SendMessageW(rows.handle(), WM_KEYDOWN, VK_ESCAPE, 0);
