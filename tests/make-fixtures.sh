@@ -272,3 +272,11 @@ python3 "$HERE/make-key-fixtures.py"
 # without CN or O, a store of CRLs only (python3 tests/make-loader-fixtures.py)
 # ---------------------------------------------------------------------------
 python3 "$HERE/make-loader-fixtures.py"
+
+# ---------------------------------------------------------------------------
+# Kept as found, not regenerated: cert_many_extensions_policies.der, a
+# certificate with alternative names of nine kinds, policies with a CPS and a
+# user notice, CRL and AIA locations and critical name constraints. Formatting
+# its extensions through the platform made 32-bit Wine's loader assert and end
+# the host; its bytes are the reproducer.
+# ---------------------------------------------------------------------------
