@@ -92,7 +92,10 @@ void TMainForm::CreateControls() {
   configureFieldTree(CertVT, static_cast<int>(Settings.ColWidth));
   rendering_.connect();
   connectValueEditor(CertVT, Settings.HexFontName, CanCloseOnEsc,
-                     [this](HWND memo) { ui::installInputPreview(memo, &preview_); });
+                     [this](HWND memo) {
+                       editorMemo_ = memo;
+                       ui::installInputPreview(memo, &preview_);
+                     });
   CertVT.create(handle(), RECT{0, 0, 0, 0}, kCertVTId);
   // Above the tab control, which clips its siblings: the page area is the tree's.
   SetWindowPos(CertVT.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -305,6 +308,14 @@ void TMainForm::UpdateColors() {
   CertVT.refresh();
 }
 
+void TMainForm::FocusTreeOrEditor() {
+  HWND target = CertVT.handle();
+  // The text box of an ended edit may stay behind hidden, or be gone.
+  if (CertVT.isEditing() && editorMemo_ && IsChild(CertVT.handle(), editorMemo_) && IsWindowVisible(editorMemo_))
+    target = editorMemo_;
+  if (target) SetFocus(target);
+}
+
 void TMainForm::Release() { PostMessageW(handle(), kReleaseMessage, 0, 0); }
 
 LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -337,6 +348,9 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam))) return 0;
       break;
     case WM_SETFOCUS:
+      // The host focuses our window after loading and on every activation of
+      // its Lister window: the keys belong to the open editor, else the tree.
+      FocusTreeOrEditor();
       return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

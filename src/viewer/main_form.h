@@ -91,6 +91,8 @@ class TMainForm : public ui::Window, public TDocuments {
   TCert* ShownCertificate() const;
   void WMCertValidated(WPARAM certificate);
 
+  // Passes the keyboard focus on to the open editor, else to the tree.
+  void FocusTreeOrEditor();
   // Asks the host's message loop to destroy the window later.
   void Release();
   // Positions the window's controls in its client area.
@@ -107,6 +109,8 @@ class TMainForm : public ui::Window, public TDocuments {
   bool destroyed_ = false;
   HWND lister_ = nullptr;
   ui::InputPreview preview_;
+  // The text box of the latest in-place editor (it lives as long as its edit).
+  HWND editorMemo_ = nullptr;
   // After Settings and flTreePainted, which it refers to.
   FieldTreeRendering rendering_{CertVT, Settings.HexFontName, Settings.Colorize, flTreePainted};
 };
