@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "bench.h"
+#include "documents/document_lists.h"
+#include "documents/tab_rows.h"
 #include "viewer/clock.h"
-#include "viewer/document_lists.h"
 #include "viewer/loader.h"
 #include "viewer/module_state.h"
-#include "viewer/tab_rows.h"
 
 namespace {
 

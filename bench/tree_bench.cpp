@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bench.h"
+#include "documents/row_model.h"
 #include "ui/virtual_tree.h"
-#include "viewer/row_model.h"
 #include "viewer/tree_rendering.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "viewer/check_prc.h"
 
+#include "documents/trust_status.h"
 #include "platform/chain_engine.h"
 #include "platform/module_reference.h"
 #include "viewer/main_form.h"
-#include "viewer/trust_status.h"
 
 namespace zentrova {
 

@@ -1,26 +1,17 @@
 #pragma once
-// The chain validation worker of one certificate.
-//
-// The worker validates its own copy of the certificate's bytes and hands its
-// text over through a small shared state, never through the certificate: a
-// stopped worker cannot write into a destroyed certificate, and the
-// certificate never touches a worker that has already ended.
+// The chain validation worker of one certificate, and the viewer's workers
+// that the documents start: a thread of the module that posts to a window.
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace zentrova {
+#include "documents/workers.h"
 
-struct ValidationHandOver {
-  std::atomic<bool> Terminated{false};  // set by the certificate: post nothing
-  std::atomic<bool> Finished{false};    // set by the worker once Status is written
-  std::wstring Status;                  // read only after Finished
-};
+namespace zentrova {
 
 class TCheckPrc {
  public:
@@ -30,6 +21,19 @@ class TCheckPrc {
 
   // The body: the status text of a DER certificate.
   static std::wstring Execute(const std::vector<uint8_t>& der);
+};
+
+// Workers that report to one window (none: the result is only handed over).
+class TWindowWorkers final : public TWorkers {
+ public:
+  explicit TWindowWorkers(HWND caller) : caller_(caller) {}
+  std::shared_ptr<ValidationHandOver> StartChainValidation(std::vector<uint8_t> der,
+                                                           const void* certIdentity) override {
+    return TCheckPrc::Start(std::move(der), caller_, certIdentity);
+  }
+
+ private:
+  HWND caller_;
 };
 
 }  // namespace zentrova

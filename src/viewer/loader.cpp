@@ -13,11 +13,11 @@
 #include "decoding/hex_format.h"
 #include "decoding/names.h"
 #include "decoding/oid_descriptions.h"
+#include "documents/document_lists.h"
+#include "documents/text.h"
 #include "platform/crypt_handles.h"
-#include "viewer/document_lists.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
-#include "viewer/text.h"
 
 namespace zentrova {
 

@@ -6,13 +6,15 @@
 #include <algorithm>
 
 #include "decoding/oid_format.h"
+#include "documents/cert_rows.h"
+#include "documents/tab_captions.h"
+#include "documents/tab_rows.h"
 #include "ui/input_dialog.h"
-#include "viewer/loader.h"
-#include "viewer/cert_rows.h"
+#include "viewer/check_prc.h"
 #include "viewer/clock.h"
+#include "viewer/loader.h"
 #include "viewer/module_state.h"
-#include "viewer/tab_captions.h"
-#include "viewer/tab_rows.h"
+#include "viewer/tab_drawing.h"
 #include "viewer/value_editor.h"
 
 namespace zentrova {
@@ -197,7 +199,10 @@ void TMainForm::TabControlChange() {
 
 void TMainForm::FillTreeForCert(TCert& Cert) {
   Cert.TakeValidationResult();
-  if (Cert.TrustStatus.empty()) Cert.SetTrustStatus(handle());
+  if (Cert.TrustStatus.empty()) {
+    TWindowWorkers workers(handle());
+    Cert.SetTrustStatus(workers);
+  }
   RowList rows;
   BuildCertRows(rows, Cert, *this, NowLocal());
   ShowRows(rows);

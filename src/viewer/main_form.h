@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "documents/document_lists.h"
+#include "documents/row_model.h"
+#include "documents/tabs.h"
 #include "ui/file_dialog.h"
 #include "ui/font.h"
 #include "ui/input_preview.h"
@@ -17,11 +20,8 @@
 #include "ui/tab_strip.h"
 #include "ui/virtual_tree.h"
 #include "ui/window.h"
-#include "viewer/document_lists.h"
 #include "viewer/loader.h"
-#include "viewer/row_model.h"
 #include "viewer/settings.h"
-#include "viewer/tabs.h"
 #include "viewer/tree_rendering.h"
 
 namespace zentrova {

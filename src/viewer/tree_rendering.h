@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "documents/document_records.h"
+#include "documents/row_model.h"
 #include "ui/virtual_tree.h"
-#include "viewer/document_records.h"
-#include "viewer/row_model.h"
 
 namespace zentrova {
 

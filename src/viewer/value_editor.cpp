@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "viewer/document_records.h"
+#include "documents/document_records.h"
 #include "viewer/tree_rendering.h"
 
 namespace zentrova {

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "viewer/cert.h"
-#include "viewer/cert_rows.h"
+#include "documents/cert.h"
+#include "documents/cert_rows.h"
+#include "documents/trust_status.h"
 #include "viewer/check_prc.h"
 #include "viewer/module_state.h"
-#include "viewer/trust_status.h"
 
 using namespace zentrova;
 
@@ -222,8 +222,9 @@ TEST(TrustStatus, TheEngineJudgesRealBytes) {
 }
 
 TEST(TrustStatus, WorkerHandsItsResultOverAndAStoppedOneDoesNot) {
+  TWindowWorkers workers(nullptr);
   auto cert = certificate("ca_rsa2048.der");
-  cert->SetTrustStatus(nullptr);
+  cert->SetTrustStatus(workers);
   EXPECT_EQ(cert->TrustStatus, L"validating...");
   for (int i = 0; i < 1000 && !cert->TakeValidationResult(); ++i) Sleep(10);
   EXPECT_NE(cert->TrustStatus, L"validating...");
@@ -231,7 +232,7 @@ TEST(TrustStatus, WorkerHandsItsResultOverAndAStoppedOneDoesNot) {
 
   // A certificate destroyed while its worker runs: the worker ends on its own.
   auto doomed = certificate("ca_rsa2048.der");
-  doomed->SetTrustStatus(nullptr);
+  doomed->SetTrustStatus(workers);
   std::weak_ptr<ValidationHandOver> handOver = doomed->CheckPrc;
   doomed.reset();
   for (int i = 0; i < 1000 && !handOver.expired(); ++i) Sleep(10);

@@ -11,14 +11,14 @@
 #include "crypto/base64.h"
 #include "decoding/hex_format.h"
 #include "decoding/oid_format.h"
-#include "viewer/document_lists.h"
-#include "viewer/key_rows.h"
+#include "documents/document_lists.h"
+#include "documents/key_rows.h"
+#include "documents/tab_captions.h"
+#include "documents/tab_rows.h"
+#include "documents/text.h"
 #include "viewer/loader.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
-#include "viewer/tab_captions.h"
-#include "viewer/tab_rows.h"
-#include "viewer/text.h"
 
 using namespace zentrova;
 

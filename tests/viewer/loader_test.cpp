@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "documents/document_lists.h"
+#include "documents/tab_captions.h"
 #include "support/temp_folder.h"
-#include "viewer/document_lists.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
-#include "viewer/tab_captions.h"
 
 using namespace zentrova;
 using testing_support::TempFolder;

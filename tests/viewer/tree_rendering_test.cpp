@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "documents/row_model.h"
 #include "ui/tree_test_window.h"
-#include "viewer/row_model.h"
 
 namespace zentrova {
 namespace {

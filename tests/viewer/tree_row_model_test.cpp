@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "documents/row_model.h"
 #include "ui/tree_test_window.h"
-#include "viewer/row_model.h"
 #include "viewer/tree_rendering.h"
 
 namespace zentrova {

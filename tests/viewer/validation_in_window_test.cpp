@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "documents/trust_status.h"
 #include "support/temp_folder.h"
 #include "viewer/lister_api.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
-#include "viewer/trust_status.h"
 
 using namespace zentrova;
 using testing_support::TempFolder;

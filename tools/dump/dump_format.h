@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/row_model.h"
+#include "documents/row_model.h"
 
 namespace dump {
 

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "documents/cert.h"
+#include "documents/tab_rows.h"
+#include "documents/trust_status.h"
 #include "dump_format.h"
-#include "viewer/cert.h"
+#include "viewer/check_prc.h"
 #include "viewer/clock.h"
 #include "viewer/loader.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
-#include "viewer/tab_rows.h"
-#include "viewer/trust_status.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void write(const std::string& text) {
 
 // Validates every certificate and waits for the engine's answers.
 void validateAll(TDocuments& documents) {
-  for (const auto& cert : documents.CertList) cert->SetTrustStatus(nullptr);
+  TWindowWorkers workers(nullptr);
+  for (const auto& cert : documents.CertList) cert->SetTrustStatus(workers);
   for (const auto& cert : documents.CertList)
     while (cert->CheckPrc && !cert->TakeValidationResult()) Sleep(10);
 }

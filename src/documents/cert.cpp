@@ -1,0 +1,94 @@
+#include "documents/cert.h"
+
+#include "crypto/thumbprint.h"
+#include "decoding/attribute_value.h"
+#include "decoding/hex_format.h"
+#include "decoding/names.h"
+#include "decoding/oid_format.h"
+#include "documents/key_fields.h"
+#include "documents/text.h"
+#include "documents/trust_status.h"
+
+namespace zentrova {
+
+namespace {
+
+asn::DateTime localDate(const asn::CivilTime& utc) {
+  const auto local = asn::UtcToLocal(utc);
+  return local ? asn::ToDateTime(*local).value_or(0) : 0;
+}
+
+}  // namespace
+
+TCert::TCert(const crypto::Certificate& c, const std::wstring& displayName) {
+  Data.assign(c.der.begin(), c.der.end());
+  ContentType = 1;
+
+  if (c.version && *c.version <= 2) Version = L"V" + std::to_wstring(*c.version + 1);
+  SerialNumber = toWide(asn::FormatHex(c.serialNumber));
+  SignAlgOID = std::wstring(c.signatureAlgorithm.oid.begin(), c.signatureAlgorithm.oid.end());
+  SignAlgStr = toWide(asn::FormatOID(c.signatureAlgorithm.oid));
+  SignAlgParam = toWide(asn::FormatHex(c.signatureAlgorithm.parameters));
+
+  const asn::NameForms issuer = asn::BuildNameForms(c.issuer, false);
+  Issuer = WideLines(issuer.list);
+  IssuerShort = toWide(issuer.shortName);
+  IssuerStr = toWide(issuer.full);
+  if (c.issuerUniqueId) IssuerID = toWide(asn::FormatHex(*c.issuerUniqueId));
+
+  const asn::NameForms subject = asn::BuildNameForms(c.subject, true);
+  Subject = WideLines(subject.list);
+  SubjectShort = toWide(subject.shortName);
+  SubjectStr = toWide(subject.full);
+  if (c.subjectUniqueId) SubjectID = toWide(asn::FormatHex(*c.subjectUniqueId));
+
+  SelfSigned = IssuerID == SubjectID && IssuerStr == SubjectStr;
+
+  Date1 = localDate(c.notBefore);
+  Date2 = localDate(c.notAfter);
+
+  PublicKey = PublicKeyFields(c.publicKey);
+
+  Exts.reserve(c.extensions.size());
+  for (const crypto::Extension& extension : c.extensions) {
+    TExtProp prop;
+    prop.PropOID = std::wstring(extension.oid.begin(), extension.oid.end());
+    prop.PropStr = toWide(asn::FormatOID(extension.oid));
+    bool isHex = false;
+    prop.PropVal = toWide(asn::FormatAttributeValue(extension.oid, extension.value, isHex));
+    prop.IsHEX = isHex;
+    prop.Critical = extension.critical;
+    Exts.push_back(std::move(prop));
+  }
+
+  try {
+    SHA1HASH = toWide(asn::FormatHex(crypto::sha1Thumbprint(c.der)));
+    MD5HASH = toWide(asn::FormatHex(crypto::md5Thumbprint(c.der)));
+  } catch (...) {
+    // A digest the platform cannot compute leaves its row empty.
+  }
+  DisplayName = displayName;
+}
+
+TCert::~TCert() {
+  if (CheckPrc) CheckPrc->Terminated.store(true);
+}
+
+void TCert::SetTrustStatus(TWorkers& Workers) {
+  TrustStatus = kValidating;
+  try {
+    CheckPrc = Workers.StartChainValidation(Data, this);
+  } catch (...) {
+    // No worker, no verdict: the status must not stay "validating..." for good.
+    TrustStatus = TrustStatusText(std::nullopt);
+  }
+}
+
+bool TCert::TakeValidationResult() {
+  if (!CheckPrc || !CheckPrc->Finished.load(std::memory_order_acquire)) return false;
+  TrustStatus = CheckPrc->Status;
+  CheckPrc.reset();
+  return true;
+}
+
+}  // namespace zentrova

@@ -1,0 +1,16 @@
+#pragma once
+// The tabs of a set of documents: how many of each kind, each tab's caption and
+// its colour, for the window's tab strip and for the dump alike.
+
+#include <string>
+
+#include "documents/document_lists.h"
+#include "documents/tabs.h"
+
+namespace zentrova {
+
+TabCounts CountTabs(const TDocuments& documents);
+std::wstring DocumentTabCaption(const TDocuments& documents, int32_t TabIndex);
+TColor DocumentTabColor(const TDocuments& documents, int32_t TabIndex);
+
+}  // namespace zentrova

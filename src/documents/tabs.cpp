@@ -1,0 +1,123 @@
+#include "documents/tabs.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zentrova {
+
+int32_t tabCount(const TabCounts& c) {
+  return (c.HasSign ? 1 : 0) + c.CTL + c.Cert + c.CRL + c.CSR + c.PK + c.PubKey;
+}
+
+namespace {
+
+int32_t signTabs(const TabCounts& c) { return c.HasSign ? 1 : 0; }
+
+}  // namespace
+
+TDocType GetDocTypeByTab(const TabCounts& c, int32_t ATabIndex) {
+  int32_t end = signTabs(c);
+  if (ATabIndex < end) return dtSign;
+  if (ATabIndex < (end += c.CTL)) return dtCTL;
+  if (ATabIndex < (end += c.Cert)) return dtCert;
+  if (ATabIndex < (end += c.CRL)) return dtCRL;
+  if (ATabIndex < (end += c.CSR)) return dtCSR;
+  if (ATabIndex < (end += c.PK)) return dtPK;
+  return dtPubKey;
+}
+
+int32_t GetCTLIdxByTab(const TabCounts& c, int32_t i) { return i - signTabs(c); }
+int32_t GetCertIdxByTab(const TabCounts& c, int32_t i) { return GetCTLIdxByTab(c, i) - c.CTL; }
+int32_t GetCRLIdxByTab(const TabCounts& c, int32_t i) { return GetCertIdxByTab(c, i) - c.Cert; }
+int32_t GetCSRIdxByTab(const TabCounts& c, int32_t i) { return GetCRLIdxByTab(c, i) - c.CRL; }
+int32_t GetPKIdxByTab(const TabCounts& c, int32_t i) { return GetCSRIdxByTab(c, i) - c.CSR; }
+int32_t GetPubKeyIdxByTab(const TabCounts& c, int32_t i) { return GetPKIdxByTab(c, i) - c.PK; }
+int32_t GetTabByCertIdx(const TabCounts& c, int32_t Idx) { return Idx + signTabs(c) + c.CTL; }
+
+std::wstring certTabCaption(const std::wstring& IssuerShort, const std::wstring& SubjectShort,
+                            const std::wstring& SerialNumber, bool SelfSigned) {
+  if (IssuerShort.empty() && SubjectShort.empty()) return SerialNumber;
+  if (SelfSigned) return IssuerShort;
+  if (IssuerShort.empty()) return SubjectShort;
+  if (SubjectShort.empty()) return IssuerShort;
+  return IssuerShort + L" -> " + SubjectShort;
+}
+
+std::wstring formatDayMonthYear(double dateTime) {
+  // The day is the integer part (towards zero, as the date-time type counts).
+  const int64_t serial = static_cast<int64_t>(std::trunc(dateTime));
+  // Days since 1899-12-30 to a civil date (proleptic Gregorian).
+  int64_t z = serial - 25569 + 719468;  // 1899-12-30 is 25569 days before 1970-01-01
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t year = yoe + era * 400;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  if (month <= 2) ++year;
+  wchar_t text[32];
+  std::swprintf(text, 32, L"%02d.%02d.%04d", static_cast<int>(day), static_cast<int>(month), static_cast<int>(year));
+  return text;
+}
+
+std::wstring crlTabCaption(const std::wstring& IssuerShort, double ThisUpdate) {
+  std::wstring caption = IssuerShort + L" " + formatDayMonthYear(ThisUpdate);
+  size_t start = 0;
+  while (start < caption.size() && caption[start] <= L' ') ++start;
+  return caption.substr(start);
+}
+
+std::wstring captionForKind(TDocType type) {
+  switch (type) {
+    case dtSign:
+      return L"Signatures";
+    case dtCTL:
+      return L"CTL";
+    case dtPK:
+    case dtRPK:
+      return L"Private Key";
+    case dtPubKey:
+      return L"Public Key";
+    default:
+      return {};
+  }
+}
+
+TColor tabFontColor(TDocType type, bool Signing, bool SelfSigned) {
+  switch (type) {
+    case dtSign:
+      return 0xFF0000;
+    case dtCert:
+      return Signing ? 0xFF0000 : SelfSigned ? 0x000080 : 0x008000;
+    case dtCRL:
+      return 0x9932CC;
+    case dtCTL:
+      return 0x46285A;
+    case dtCSR:
+      return 0xFF0080;
+    case dtPK:
+    case dtRPK:
+      return 0x808000;
+    case dtPubKey:
+      return 0x008080;
+  }
+  return 0;
+}
+
+std::vector<std::wstring> splitAtArrows(const std::wstring& caption) {
+  std::vector<std::wstring> pieces;
+  size_t start = 0;
+  while (true) {
+    const size_t arrow = caption.find(L"->", start);
+    if (arrow == std::wstring::npos) {
+      pieces.push_back(caption.substr(start));
+      return pieces;
+    }
+    pieces.push_back(caption.substr(start, arrow - start));
+    start = arrow + 2;
+  }
+}
+
+}  // namespace zentrova

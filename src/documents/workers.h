@@ -1,0 +1,34 @@
+#pragma once
+// The background work a document asks for, started by whoever shows it: the
+// viewer runs a thread and wakes its window, the dump waits, a test or a fuzz
+// target may run nothing at all. A document holds no window handle.
+//
+// A worker hands its result over through a small shared state, never through
+// the document: a stopped worker cannot write into a destroyed document, and
+// the document never touches a worker that has already ended.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zentrova {
+
+struct ValidationHandOver {
+  std::atomic<bool> Terminated{false};  // set by the certificate: post nothing
+  std::atomic<bool> Finished{false};    // set by the worker once Status is written
+  std::wstring Status;                  // read only after Finished
+};
+
+class TWorkers {
+ public:
+  virtual ~TWorkers() = default;
+  // Starts validating the chain of a DER certificate; certIdentity names the
+  // certificate to whoever is told of the result and is never followed.
+  // Throws when no worker starts.
+  virtual std::shared_ptr<ValidationHandOver> StartChainValidation(std::vector<uint8_t> der,
+                                                                   const void* certIdentity) = 0;
+};
+
+}  // namespace zentrova
