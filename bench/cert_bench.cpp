@@ -11,7 +11,7 @@
 #include "documents/document_lists.h"
 #include "documents/tab_rows.h"
 #include "viewer/clock.h"
-#include "viewer/loader.h"
+#include "viewer/file_loader.h"
 #include "viewer/module_state.h"
 
 namespace {

@@ -280,3 +280,9 @@ python3 "$HERE/make-loader-fixtures.py"
 # its extensions through the platform made 32-bit Wine's loader assert and end
 # the host; its bytes are the reproducer.
 # ---------------------------------------------------------------------------
+
+# ---------------------------------------------------------------------------
+# Search cases composed from the fixtures above: a tab of more than 256 rows
+# behind another (python3 tests/make-search-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-search-fixtures.py"

@@ -60,16 +60,23 @@ std::vector<Bytes> certificatePair(ByteView bytes) {
   return certificates;
 }
 
-std::optional<ContentType> serializedItemType(ByteView bytes) {
-  try {
-    switch (parseSerializedItem(bytes).kind) {
-      case SerializedKind::Certificate: return ContentType::SerializedCertificate;
-      case SerializedKind::Crl: return ContentType::SerializedCrl;
-      case SerializedKind::Ctl: return ContentType::SerializedCtl;
-    }
-  } catch (const asn::DerError&) {
+ContentType serializedItemType(const SerializedItem& item) {
+  switch (item.kind) {
+    case SerializedKind::Certificate: return ContentType::SerializedCertificate;
+    case SerializedKind::Crl: return ContentType::SerializedCrl;
+    case SerializedKind::Ctl: return ContentType::SerializedCtl;
   }
-  return std::nullopt;
+  return ContentType::SerializedCertificate;
+}
+
+// The parse of the bytes, or nothing when they are not that object.
+template <typename Parse>
+auto tryParse(Parse parse) -> std::optional<decltype(parse())> {
+  try {
+    return parse();
+  } catch (const asn::DerError&) {
+    return std::nullopt;
+  }
 }
 
 bool isText(ByteView bytes) {
@@ -104,7 +111,8 @@ std::optional<std::string> asciiText(ByteView file) {
 
 std::optional<Classification> fromDecoded(std::optional<Bytes> bytes, FormatType format) {
   if (!bytes) return std::nullopt;
-  if (auto type = classifyBinary(*bytes)) return Classification{*type, format, std::move(*bytes)};
+  if (auto found = classifyBinaryParsed(*bytes))
+    return Classification{found->contentType, format, std::move(*bytes), std::move(found->parsed)};
   return std::nullopt;
 }
 
@@ -114,34 +122,85 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
+// What classification parsed, or, for a classification made by hand, the
+// parse of its object (kept in scratch).
+template <typename T, typename Parse>
+const T& parsedOr(const std::optional<T>& parsed, std::optional<T>& scratch, Parse parse) {
+  if (parsed) return *parsed;
+  scratch = parse();
+  return *scratch;
+}
+
+const SignedMessage& messageOf(const Classification& object, std::optional<SignedMessage>& scratch) {
+  if (object.parsed.ctl) return object.parsed.ctl->message;
+  return parsedOr(object.parsed.message, scratch, [&] { return parseSignedMessage(object.object); });
+}
+
 }  // namespace
 
-std::optional<ContentType> classifyBinary(ByteView bytes) {
+std::optional<BinaryClassification> classifyBinaryParsed(ByteView bytes) {
   if (bytes.empty()) return std::nullopt;
-  if (parses([&] { parseCertificate(bytes); })) return ContentType::Certificate;
-  std::optional<SignedMessage> message;
-  try {
-    message = parseSignedMessage(bytes);
-  } catch (const asn::DerError&) {
+  BinaryClassification found{ContentType::Certificate, {}, std::nullopt};
+  if ((found.parsed.certificate = tryParse([&] { return parseCertificate(bytes); }))) return found;
+  std::optional<SignedMessage> message = tryParse([&] { return parseSignedMessage(bytes); });
+  if (message && message->contentType == kOidCtl) {
+    if ((found.parsed.ctl = tryParse([&] { return parseCtl(*message); }))) {
+      found.contentType = ContentType::Ctl;
+      return found;
+    }
   }
-  if (message && message->contentType == kOidCtl && parses([&] { parseCtl(*message); })) return ContentType::Ctl;
-  if (parses([&] { parseCrl(bytes); })) return ContentType::Crl;
-  if (parses([&] { parseSerializedStore(bytes); })) return ContentType::SerializedStore;
-  if (auto type = serializedItemType(bytes)) return type;
-  if (message) return ContentType::Pkcs7Signed;
-  if (isUnsignedMessage(bytes)) return ContentType::Pkcs7Unsigned;
-  if (auto signature = embeddedSignature(bytes); signature && parses([&] { parseSignedMessage(*signature); }))
-    return ContentType::Pkcs7SignedEmbedded;
-  if (parses([&] { parseCertificateRequest(bytes); })) return ContentType::Pkcs10;
-  if (looksLikePfx(bytes)) return ContentType::Pfx;
-  if (parses([&] { certificatePair(bytes); })) return ContentType::CertificatePair;
+  if ((found.parsed.crl = tryParse([&] { return parseCrl(bytes); }))) {
+    found.contentType = ContentType::Crl;
+    return found;
+  }
+  if ((found.parsed.store = tryParse([&] { return parseSerializedStore(bytes); }))) {
+    found.contentType = ContentType::SerializedStore;
+    return found;
+  }
+  if ((found.parsed.item = tryParse([&] { return parseSerializedItem(bytes); }))) {
+    found.contentType = serializedItemType(*found.parsed.item);
+    return found;
+  }
+  if (message) {
+    found.contentType = ContentType::Pkcs7Signed;
+    found.parsed.message = std::move(message);
+    return found;
+  }
+  if (isUnsignedMessage(bytes)) {
+    found.contentType = ContentType::Pkcs7Unsigned;
+    return found;
+  }
+  if (auto signature = embeddedSignature(bytes)) {
+    if ((found.parsed.message = tryParse([&] { return parseSignedMessage(*signature); }))) {
+      found.contentType = ContentType::Pkcs7SignedEmbedded;
+      found.embeddedSignature = std::move(signature);
+      return found;
+    }
+  }
+  if ((found.parsed.request = tryParse([&] { return parseCertificateRequest(bytes); }))) {
+    found.contentType = ContentType::Pkcs10;
+    return found;
+  }
+  if (looksLikePfx(bytes)) {
+    found.contentType = ContentType::Pfx;
+    return found;
+  }
+  if (parses([&] { certificatePair(bytes); })) {
+    found.contentType = ContentType::CertificatePair;
+    return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<ContentType> classifyBinary(ByteView bytes) {
+  if (auto found = classifyBinaryParsed(bytes)) return found->contentType;
   return std::nullopt;
 }
 
 std::optional<Classification> classify(ByteView file) {
-  if (auto type = classifyBinary(file)) {
-    Bytes object = *type == ContentType::Pkcs7SignedEmbedded ? *embeddedSignature(file) : toBytes(file);
-    return Classification{*type, FormatType::Binary, std::move(object)};
+  if (auto found = classifyBinaryParsed(file)) {
+    Bytes object = found->embeddedSignature ? std::move(*found->embeddedSignature) : toBytes(file);
+    return Classification{found->contentType, FormatType::Binary, std::move(object), std::move(found->parsed)};
   }
   const std::optional<std::string> text = asciiText(file);
   if (!text) return std::nullopt;
@@ -156,14 +215,17 @@ std::optional<Classification> classify(ByteView file) {
 
 std::vector<StoreItem> certificatesOf(const Classification& object) {
   std::vector<StoreItem> items;
+  std::optional<SerializedStore> store;
+  std::optional<SerializedItem> item;
+  std::optional<SignedMessage> message;
   switch (object.contentType) {
     case ContentType::Certificate:
       items.push_back({object.object, {}});
       break;
     case ContentType::SerializedStore:
-      return parseSerializedStore(object.object).certificates;
+      return parsedOr(object.parsed.store, store, [&] { return parseSerializedStore(object.object); }).certificates;
     case ContentType::SerializedCertificate:
-      items.push_back(parseSerializedItem(object.object).item);
+      items.push_back(parsedOr(object.parsed.item, item, [&] { return parseSerializedItem(object.object); }).item);
       break;
     case ContentType::CertificatePair:
       for (Bytes& der : certificatePair(object.object)) items.push_back({std::move(der), {}});
@@ -171,7 +233,7 @@ std::vector<StoreItem> certificatesOf(const Classification& object) {
     case ContentType::Ctl:
     case ContentType::Pkcs7Signed:
     case ContentType::Pkcs7SignedEmbedded:
-      for (Bytes& der : parseSignedMessage(object.object).certificates) items.push_back({std::move(der), {}});
+      for (const Bytes& der : messageOf(object, message).certificates) items.push_back({der, {}});
       break;
     default:
       break;
@@ -181,19 +243,22 @@ std::vector<StoreItem> certificatesOf(const Classification& object) {
 
 std::vector<StoreItem> crlsOf(const Classification& object) {
   std::vector<StoreItem> items;
+  std::optional<SerializedStore> store;
+  std::optional<SerializedItem> item;
+  std::optional<SignedMessage> message;
   switch (object.contentType) {
     case ContentType::Crl:
       items.push_back({object.object, {}});
       break;
     case ContentType::SerializedStore:
-      return parseSerializedStore(object.object).crls;
+      return parsedOr(object.parsed.store, store, [&] { return parseSerializedStore(object.object); }).crls;
     case ContentType::SerializedCrl:
-      items.push_back(parseSerializedItem(object.object).item);
+      items.push_back(parsedOr(object.parsed.item, item, [&] { return parseSerializedItem(object.object); }).item);
       break;
     case ContentType::Ctl:
     case ContentType::Pkcs7Signed:
     case ContentType::Pkcs7SignedEmbedded:
-      for (Bytes& der : parseSignedMessage(object.object).crls) items.push_back({std::move(der), {}});
+      for (const Bytes& der : messageOf(object, message).crls) items.push_back({der, {}});
       break;
     default:
       break;

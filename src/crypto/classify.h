@@ -11,6 +11,11 @@
 
 #include <optional>
 
+#include "crypto/certificate.h"
+#include "crypto/crl.h"
+#include "crypto/ctl.h"
+#include "crypto/request.h"
+#include "crypto/signed_message.h"
 #include "crypto/store.h"
 
 namespace crypto {
@@ -33,6 +38,19 @@ enum class ContentType : uint32_t {
 
 enum class FormatType : uint32_t { Binary = 1, Base64 = 2, AsciiHex = 3 };
 
+// What classification parsed on its way to the type, handed over so that the
+// caller need not parse the same bytes again. Only the member of the found
+// type is set.
+struct ParsedObject {
+  std::optional<Certificate> certificate;     // Certificate
+  std::optional<Ctl> ctl;                     // Ctl (its message included)
+  std::optional<SignedMessage> message;       // Pkcs7Signed, Pkcs7SignedEmbedded
+  std::optional<Crl> crl;                     // Crl
+  std::optional<SerializedStore> store;       // SerializedStore
+  std::optional<SerializedItem> item;         // SerializedCertificate, SerializedCrl, SerializedCtl
+  std::optional<CertificateRequest> request;  // Pkcs10
+};
+
 struct Classification {
   ContentType contentType;
   FormatType formatType;
@@ -41,6 +59,7 @@ struct Classification {
   // executable, its embedded signature); the element run of a serialized store
   // or item.
   Bytes object;
+  ParsedObject parsed;
 };
 
 // nullopt when the bytes are none of the known objects in any encoding.
@@ -48,6 +67,14 @@ std::optional<Classification> classify(ByteView file);
 
 // The content type of already decoded bytes.
 std::optional<ContentType> classifyBinary(ByteView bytes);
+
+struct BinaryClassification {
+  ContentType contentType;
+  ParsedObject parsed;
+  std::optional<Bytes> embeddedSignature;  // Pkcs7SignedEmbedded: the signature's bytes
+};
+// The same with what was parsed on the way.
+std::optional<BinaryClassification> classifyBinaryParsed(ByteView bytes);
 
 // The certificates of a classified object, in its order, with friendly names
 // where a store carries them: a certificate, a serialized store or item, a

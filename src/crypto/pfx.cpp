@@ -5,6 +5,7 @@
 #include "crypto/pkcs12_kdf.h"
 #include "crypto/rc2.h"
 #include "crypto/signed_message.h"
+#include "decoding/text_convert.h"
 
 namespace crypto {
 
@@ -374,29 +375,7 @@ Bytes bmpPassword(std::u16string_view password) {
   return out;
 }
 
-std::string utf8Password(std::u16string_view password) {
-  std::string out;
-  for (size_t i = 0; i < password.size(); ++i) {
-    uint32_t c = password[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < password.size() && password[i + 1] >= 0xDC00 && password[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (password[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | c >> 6)), out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | c >> 12)), out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | c >> 18)), out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F))), out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
+std::string utf8Password(std::u16string_view password) { return asn::TextToUtf8(password); }
 
 PfxContents importPfx(ByteView der, std::u16string_view password, const Primitives& primitives, const PfxLimits& limits) {
   std::vector<Password> candidates{{bmpPassword(password), utf8Password(password)}};

@@ -1,5 +1,9 @@
 #include "crypto/x509_common.h"
 
+#include <string_view>
+
+#include "decoding/time_parse.h"
+
 namespace crypto {
 
 using asn::DerReader;
@@ -50,20 +54,13 @@ namespace {
 
 int digits(ByteView text, size_t pos, size_t count) {
   if (pos + count > text.size()) fail("time too short");
-  int value = 0;
-  for (size_t i = pos; i < pos + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') fail("time: digit expected");
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
+  const auto value =
+      asn::DecimalField(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), pos, count);
+  if (!value) fail("time: digit expected");
+  return *value;
 }
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeap(year) ? 29 : days[month - 1];
-}
+int daysInMonth(int year, int month) { return asn::DaysInMonth(year, month); }
 
 // Moves a time by a number of minutes (a zone offset of at most a day).
 void addMinutes(CivilTime& t, int minutes) {

@@ -96,7 +96,7 @@ Text FormatPrimitive(uint8_t tag, ByteView content, bool& isHex) {
 }
 
 void WalkDer(ByteView bytes, DumpLines& lines, bool& isHex, int depth) {
-  if (depth > kMaxDepth) throw DerError("DER nesting too deep");
+  if (depth > kMaxDepth) throw DerError("DER nesting too deep", DerErrorKind::TooDeep);
   Level level(lines, depth);
   size_t pos = 0;
   while (pos < bytes.size()) {

@@ -4,22 +4,42 @@ namespace asn {
 
 namespace {
 
-[[noreturn]] void fail(const char* what) { throw DerError(what); }
+[[noreturn]] void fail(const char* what, DerErrorKind kind = DerErrorKind::BadValue) { throw DerError(what, kind); }
 
 }  // namespace
 
+const char* derErrorKindName(DerErrorKind kind) {
+  switch (kind) {
+    case DerErrorKind::ShortData: return "short data";
+    case DerErrorKind::BadLength: return "bad length";
+    case DerErrorKind::UnexpectedTag: return "unexpected tag";
+    case DerErrorKind::ExtraData: return "extra data";
+    case DerErrorKind::TooDeep: return "too deep";
+    case DerErrorKind::BadValue: return "bad value";
+  }
+  return "unknown";
+}
+
+DerError DerError::unexpectedTag(uint8_t expected, uint8_t actual) {
+  DerError error(expected ? "DER: unexpected tag" : "DER: multi-byte tag numbers are not supported",
+                 DerErrorKind::UnexpectedTag);
+  error.expected_ = expected;
+  error.actual_ = actual;
+  return error;
+}
+
 DerReader Element::reader() const {
-  if (depth + 1 > kMaxDepth) fail("DER nesting too deep");
+  if (depth + 1 > kMaxDepth) fail("DER nesting too deep", DerErrorKind::TooDeep);
   return DerReader(content, encoding, depth + 1);
 }
 
 DerReader::DerReader(ByteView bytes, Encoding encoding, int depth)
     : bytes_(bytes), encoding_(encoding), depth_(depth) {
-  if (depth_ > kMaxDepth) fail("DER nesting too deep");
+  if (depth_ > kMaxDepth) fail("DER nesting too deep", DerErrorKind::TooDeep);
 }
 
 uint8_t DerReader::peekTag() const {
-  if (empty()) fail("DER: no element where one is required");
+  if (empty()) fail("DER: no element where one is required", DerErrorKind::ShortData);
   return bytes_[pos_];
 }
 
@@ -29,21 +49,23 @@ uint8_t DerReader::peekTag() const {
 Element DerReader::readAt(size_t& pos) const {
   const size_t start = pos;
   const size_t size = bytes_.size();
-  if (pos >= size) fail("DER: element expected");
+  if (pos >= size) fail("DER: element expected", DerErrorKind::ShortData);
   const uint8_t tag = bytes_[pos++];
-  if ((tag & 0x1F) == 0x1F) fail("DER: multi-byte tag numbers are not supported");
-  if (pos >= size) fail("DER: length missing");
+  if ((tag & 0x1F) == 0x1F && encoding_ != Encoding::Lenient) throw DerError::unexpectedTag(0, tag);
+  if (pos >= size) fail("DER: length missing", DerErrorKind::ShortData);
   const uint8_t first = bytes_[pos++];
   Element element;
   element.tag = tag;
   element.depth = depth_;
   element.encoding = encoding_;
   if (first < 0x80) {
-    if (first > size - pos) fail("DER: length beyond the data");
+    if (first > size - pos) fail("DER: length beyond the data", DerErrorKind::ShortData);
     element.content = bytes_.subspan(pos, first);
     pos += first;
+  } else if (first == 0x80 && encoding_ == Encoding::Lenient) {
+    element.content = bytes_.subspan(pos, 0);
   } else if (first == 0x80) {
-    if (encoding_ != Encoding::Ber || (tag & kConstructed) == 0) fail("DER: indefinite length");
+    if (encoding_ != Encoding::Ber || (tag & kConstructed) == 0) fail("DER: indefinite length", DerErrorKind::BadLength);
     const size_t contentStart = pos;
     const size_t eoc = findEndOfContents(pos, depth_ + 1);
     element.content = bytes_.subspan(contentStart, eoc - contentStart);
@@ -51,11 +73,11 @@ Element DerReader::readAt(size_t& pos) const {
     pos = eoc + 2;
   } else {
     const unsigned count = first & 0x7F;
-    if (count > 4) fail("DER: length field too long");
-    if (count > size - pos) fail("DER: length beyond the data");
+    if (count > 4) fail("DER: length field too long", DerErrorKind::BadLength);
+    if (count > size - pos) fail("DER: length field cut short", DerErrorKind::ShortData);
     uint64_t length = 0;
     for (unsigned i = 0; i < count; ++i) length = (length << 8) | bytes_[pos++];
-    if (length > size - pos) fail("DER: length beyond the data");
+    if (length > size - pos) fail("DER: length beyond the data", DerErrorKind::ShortData);
     element.content = bytes_.subspan(pos, static_cast<size_t>(length));
     pos += static_cast<size_t>(length);
   }
@@ -66,11 +88,11 @@ Element DerReader::readAt(size_t& pos) const {
 // Position of the end-of-contents octets that close an indefinite element whose
 // content starts at start. Nested elements are skipped with the same depth limit.
 size_t DerReader::findEndOfContents(size_t start, int depth) const {
-  if (depth > kMaxDepth) fail("DER nesting too deep");
+  if (depth > kMaxDepth) fail("DER nesting too deep", DerErrorKind::TooDeep);
   DerReader inner(bytes_, encoding_, depth);
   inner.pos_ = start;
   while (true) {
-    if (inner.remaining() < 2) fail("DER: end-of-contents missing");
+    if (inner.remaining() < 2) fail("DER: end-of-contents missing", DerErrorKind::ShortData);
     if (bytes_[inner.pos_] == 0 && bytes_[inner.pos_ + 1] == 0) return inner.pos_;
     (void)inner.readAt(inner.pos_);
   }
@@ -79,7 +101,7 @@ size_t DerReader::findEndOfContents(size_t start, int depth) const {
 Element DerReader::read() { return readAt(pos_); }
 
 Element DerReader::read(uint8_t expectedTag) {
-  if (peekTag() != expectedTag) fail("DER: unexpected tag");
+  if (peekTag() != expectedTag) throw DerError::unexpectedTag(expectedTag, peekTag());
   return readAt(pos_);
 }
 
@@ -115,7 +137,8 @@ Bytes DerReader::readOctetString() {
     const Element e = read();
     return Bytes(e.content.begin(), e.content.end());
   }
-  if (tag != (kTagOctetString | kConstructed) || encoding_ != Encoding::Ber) fail("DER: OCTET STRING expected");
+  if (tag != (kTagOctetString | kConstructed) || encoding_ != Encoding::Ber)
+    throw DerError::unexpectedTag(kTagOctetString, tag);
   // BER splits long strings into pieces, possibly nested.
   DerReader pieces = read().reader();
   Bytes joined;
@@ -127,7 +150,7 @@ Bytes DerReader::readOctetString() {
 }
 
 void DerReader::expectEnd() const {
-  if (!empty()) fail("DER: data after the last element");
+  if (!empty()) fail("DER: data after the last element", DerErrorKind::ExtraData);
 }
 
 Element readSingle(ByteView bytes, Encoding encoding) {
@@ -137,20 +160,24 @@ Element readSingle(ByteView bytes, Encoding encoding) {
   return element;
 }
 
+uint32_t ReadBase128(ByteView bytes, size_t& position) {
+  uint64_t value = 0;
+  while (true) {
+    if (position >= bytes.size()) fail("DER: OBJECT IDENTIFIER cut short");
+    const uint8_t byte = bytes[position++];
+    value = (value << 7) | (byte & 0x7F);
+    if (value > 0xFFFFFFFFull) fail("DER: OBJECT IDENTIFIER arc too large");
+    if ((byte & 0x80) == 0) return static_cast<uint32_t>(value);
+  }
+}
+
 std::string oidFromContent(ByteView content) {
   if (content.empty()) fail("DER: empty OBJECT IDENTIFIER");
   std::string text;
   size_t pos = 0;
   bool first = true;
   while (pos < content.size()) {
-    uint64_t value = 0;
-    while (true) {
-      if (pos >= content.size()) fail("DER: OBJECT IDENTIFIER cut short");
-      const uint8_t byte = content[pos++];
-      value = (value << 7) | (byte & 0x7F);
-      if (value > 0xFFFFFFFFull) fail("DER: OBJECT IDENTIFIER arc too large");
-      if ((byte & 0x80) == 0) break;
-    }
+    const uint64_t value = ReadBase128(content, pos);
     if (first) {
       const uint64_t arc0 = value < 40 ? 0 : value < 80 ? 1 : 2;
       text = std::to_string(arc0) + "." + std::to_string(value - arc0 * 40);

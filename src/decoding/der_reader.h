@@ -29,9 +29,35 @@ namespace asn {
 using Bytes = std::vector<uint8_t>;
 using ByteView = std::span<const uint8_t>;
 
+// Why bytes are not what the reader expected.
+enum class DerErrorKind {
+  ShortData,      // an element, its length or its content runs past the end of the bytes
+  BadLength,      // a length field refused: over four bytes, or indefinite where DER is read
+  UnexpectedTag,  // another tag than the one expected (expectedTag() and actualTag() tell which)
+  ExtraData,      // bytes after the last element
+  TooDeep,        // nesting beyond kMaxDepth
+  BadValue,       // a value that is not one of its type, or a structure that is not what it claims
+};
+
+const char* derErrorKindName(DerErrorKind kind);
+
 class DerError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit DerError(const std::string& what, DerErrorKind kind = DerErrorKind::BadValue)
+      : std::runtime_error(what), kind_(kind) {}
+  explicit DerError(const char* what, DerErrorKind kind = DerErrorKind::BadValue)
+      : std::runtime_error(what), kind_(kind) {}
+  // An UnexpectedTag error; expected 0 stands for "a tag of one byte".
+  static DerError unexpectedTag(uint8_t expected, uint8_t actual);
+
+  DerErrorKind kind() const { return kind_; }
+  uint8_t expectedTag() const { return expected_; }
+  uint8_t actualTag() const { return actual_; }
+
+ private:
+  DerErrorKind kind_;
+  uint8_t expected_ = 0;
+  uint8_t actual_ = 0;
 };
 
 inline constexpr uint8_t kTagBoolean = 0x01;
@@ -61,7 +87,10 @@ constexpr uint8_t contextTag(unsigned number, bool constructed = true) {
 
 inline constexpr int kMaxDepth = 64;
 
-enum class Encoding { Der, Ber };
+// Lenient reads what a dump must show: any tag byte (a multi-byte tag number
+// as its first byte), and an indefinite length as an empty content. Lengths
+// and nesting are checked as strictly as ever.
+enum class Encoding { Der, Ber, Lenient };
 
 class DerReader;
 
@@ -125,8 +154,11 @@ class DerReader {
 Element readSingle(ByteView bytes, Encoding encoding = Encoding::Der);
 
 // Dotted text of an OBJECT IDENTIFIER's content; DerError when malformed
-// (empty, a subidentifier running off the end, or one above 32 bits).
+// (empty, a subidentifier running off the end, or one above 32 bits). The one
+// OID decoder: the dump and the value decoders use it too.
 std::string oidFromContent(ByteView content);
+// One base-128 subidentifier at position (advanced past it), up to 32 bits.
+uint32_t ReadBase128(ByteView bytes, size_t& position);
 // The DER content of a dotted OID; DerError when it is not one.
 Bytes oidToContent(const std::string& dotted);
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "decoding/text_convert.h"
+#include "decoding/text_file.h"
 
 namespace asn {
 
@@ -39,18 +40,7 @@ Text foldCase(Text text) {
   return text;
 }
 
-bool startsWith(ByteView bytes, std::initializer_list<uint8_t> prefix) {
-  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
-}
-
 }  // namespace
-
-Text DecodeTextFile(ByteView bytes) {
-  if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) return Utf8ToText(bytes.subspan(3));
-  if (startsWith(bytes, {0xFF, 0xFE})) return Utf16LeToText(bytes.subspan(2));
-  if (startsWith(bytes, {0xFE, 0xFF})) return Utf16BeToText(bytes.subspan(2));
-  return platform().decodeAnsi(bytes);
-}
 
 void SetOIDDescriptions(ByteView fileBytes, bool cutShort) {
   Text text = DecodeTextFile(fileBytes);
@@ -59,13 +49,7 @@ void SetOIDDescriptions(ByteView fileBytes, bool cutShort) {
     text.resize(lastBreak == Text::npos ? 0 : lastBreak);
   }
   auto map = std::make_shared<DescriptionMap>();
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of(u"\r\n", start);
-    if (end == Text::npos) end = text.size();
-    const Text line = text.substr(start, end - start);
-    start = end + 1;
-    if (end < text.size() && text[end] == u'\r' && start < text.size() && text[start] == u'\n') ++start;
+  for (const Text& line : SplitLines(text)) {
     const size_t equals = line.find(u'=');
     if (equals == Text::npos) continue;  // a line without "=" names nothing
     const Text name = Trim(line.substr(0, equals));

@@ -26,7 +26,4 @@ void ClearOIDDescriptions();
 // when none.
 Text OIDDescription(const std::string& dottedOid);
 
-// The file's bytes as text, by byte-order mark.
-Text DecodeTextFile(ByteView bytes);
-
 }  // namespace asn

@@ -1,8 +1,8 @@
 #pragma once
-// The flat element reader the value decoders walk with. Unlike DerReader it
-// accepts what a dump must show (indefinite lengths read as 0, any tag byte),
-// but every read is checked against the end of the bytes it is given: a
-// violation is a DerError, which the decoders turn into hexadecimal.
+// The flat element reader the value decoders walk with: DerReader's lenient
+// reading (indefinite lengths read as 0, any tag byte) at a position, every
+// read checked against the end of the bytes it is given. A violation is a
+// DerError, which the decoders turn into hexadecimal.
 
 #include <string>
 
@@ -21,9 +21,7 @@ struct TagLength {
 TagLength ReadTagLength(ByteView bytes, size_t position);
 // True for an OCTET STRING whose content is exactly one UTF8String or SEQUENCE.
 bool IsEncapsulated(uint8_t tag, ByteView content);
-// One base-128 subidentifier at position (advanced past it), up to 32 bits.
-uint32_t ReadBase128(ByteView bytes, size_t& position);
-// Dotted text of an OBJECT IDENTIFIER's content.
-std::string DecodeOID(ByteView content);
+// Dotted text of an OBJECT IDENTIFIER's content (oidFromContent).
+inline std::string DecodeOID(ByteView content) { return oidFromContent(content); }
 
 }  // namespace asn

@@ -26,6 +26,8 @@ Text TeletexToText(ByteView bytes);
 // "\x1B", "\u2028". Everything else, a backslash included, stays as it is.
 Text EscapeControlCharacters(const Text& text);
 Text AsciiToText(std::string_view ascii);
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD. The one encoder.
+std::string TextToUtf8(std::u16string_view text);
 
 // Drops blanks and line breaks (every character up to U+0020) at the end.
 Text TrimRight(Text text);

@@ -2,18 +2,13 @@
 
 #include <cmath>
 
+#include "decoding/time_parse.h"
+
 namespace asn {
 
 namespace {
 
 constexpr int64_t kMsPerDay = 86400000;
-
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && isLeap(year) ? 29 : kDays[month - 1];
-}
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's method).
 int64_t daysFromCivil(int64_t y, int m, int d) {
@@ -54,7 +49,7 @@ void appendNumber(Text& out, int value, int width) {
 
 bool IsValidCivilTime(const CivilTime& t) {
   return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-         t.day <= daysInMonth(t.year, t.month) && t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 &&
+         t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 &&
          t.second >= 0 && t.second < 60 && t.millisecond >= 0 && t.millisecond < 1000;
 }
 
@@ -93,14 +88,19 @@ std::optional<CivilTime> UtcToLocal(const CivilTime& utc) {
   return local;
 }
 
-Text FormatDateTime(const CivilTime& t) {
-  const Text separator = platform().timeSeparator();
+Text FormatDate(const CivilTime& t) {
   Text out;
   appendNumber(out, t.day, 2);
   out += u'.';
   appendNumber(out, t.month, 2);
   out += u'.';
   appendNumber(out, t.year, 4);
+  return out;
+}
+
+Text FormatDateTime(const CivilTime& t) {
+  const Text separator = platform().timeSeparator();
+  Text out = FormatDate(t);
   out += u' ';
   appendNumber(out, t.hour, 2);
   out += separator;

@@ -22,6 +22,8 @@ std::optional<CivilTime> UtcToLocal(const CivilTime& utc);
 
 // "dd.mm.yyyy hh:nn:ss", the separator within the time being the user's locale
 // one.
+// "dd.mm.yyyy".
+Text FormatDate(const CivilTime& t);
 Text FormatDateTime(const CivilTime& time);
 // "dd.mm.yyyy hh:nn:ss.zzz".
 Text FormatDateTimeMs(const CivilTime& time);

@@ -7,6 +7,7 @@
 #include "decoding/tag_length.h"
 #include "decoding/text_convert.h"
 #include "decoding/time_format.h"
+#include "decoding/time_parse.h"
 
 namespace asn {
 
@@ -72,26 +73,11 @@ class FlatScan {
   bool seenSequence_ = false;
 };
 
-std::optional<int> number(const std::string& text, size_t first, size_t count) {
-  if (first + count > text.size()) return std::nullopt;
-  int value = 0;
-  for (size_t i = first; i < first + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
 // YYYYMMDDhhmmss, then milliseconds only from exactly three fraction digits.
 std::optional<CivilTime> parseGeneralizedTime(const Text& text) {
   std::string ascii;
   for (char16_t c : text) ascii.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  const auto year = number(ascii, 0, 4), month = number(ascii, 4, 2), day = number(ascii, 6, 2);
-  const auto hour = number(ascii, 8, 2), minute = number(ascii, 10, 2), second = number(ascii, 12, 2);
-  if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
-  CivilTime utc{*year, *month, *day, *hour, *minute, *second, number(ascii, 15, 3).value_or(0)};
-  if (!IsValidCivilTime(utc)) return std::nullopt;
-  return utc;
+  return ParsePositionalGeneralizedTime(ascii);
 }
 
 Text decodeName(ByteView content, NameEncoding encoding) {

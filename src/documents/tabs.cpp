@@ -1,7 +1,9 @@
 #include "documents/tabs.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "decoding/time_format.h"
+#include "documents/text.h"
 
 namespace zentrova {
 
@@ -45,21 +47,7 @@ std::wstring certTabCaption(const std::wstring& IssuerShort, const std::wstring&
 
 std::wstring formatDayMonthYear(double dateTime) {
   // The day is the integer part (towards zero, as the date-time type counts).
-  const int64_t serial = static_cast<int64_t>(std::trunc(dateTime));
-  // Days since 1899-12-30 to a civil date (proleptic Gregorian).
-  int64_t z = serial - 25569 + 719468;  // 1899-12-30 is 25569 days before 1970-01-01
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t year = yoe + era * 400;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int64_t day = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
-  if (month <= 2) ++year;
-  wchar_t text[32];
-  std::swprintf(text, 32, L"%02d.%02d.%04d", static_cast<int>(day), static_cast<int>(month), static_cast<int>(year));
-  return text;
+  return toWide(asn::FormatDate(asn::FromDateTime(std::trunc(dateTime))));
 }
 
 std::wstring crlTabCaption(const std::wstring& IssuerShort, double ThisUpdate) {

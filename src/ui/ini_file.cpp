@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "decoding/text_file.h"
 #include "platform/crypt_handles.h"
 #include "ui/window.h"
 
@@ -41,35 +42,9 @@ bool isAscii(const std::wstring& text) {
 }  // namespace
 
 std::wstring IniFile::decode(const std::string& bytes) {
-  auto fromCodePage = [](UINT codePage, const char* data, size_t size, DWORD flags) -> std::wstring {
-    if (size == 0) return {};
-    const int n = MultiByteToWideChar(codePage, flags, data, static_cast<int>(size), nullptr, 0);
-    if (n <= 0) return {};
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(codePage, flags, data, static_cast<int>(size), out.data(), n);
-    return out;
-  };
-  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-    return fromCodePage(CP_UTF8, bytes.data() + 3, bytes.size() - 3, 0);
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    std::wstring out((bytes.size() - 2) / 2, L'\0');
-    for (size_t i = 0; i < out.size(); ++i)
-      out[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                                    (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
-    return out;
-  }
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF) {
-    std::wstring out((bytes.size() - 2) / 2, L'\0');
-    for (size_t i = 0; i < out.size(); ++i)
-      out[i] = static_cast<wchar_t>((static_cast<unsigned char>(bytes[2 + 2 * i]) << 8) |
-                                    static_cast<unsigned char>(bytes[3 + 2 * i]));
-    return out;
-  }
-  if (!bytes.empty() && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
-                                            nullptr, 0) > 0)
-    return fromCodePage(CP_UTF8, bytes.data(), bytes.size(), 0);
-  return fromCodePage(CP_ACP, bytes.data(), bytes.size(), 0);
+  const asn::Text text =
+      asn::DecodeTextFile(asn::ByteView(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  return std::wstring(text.begin(), text.end());
 }
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
@@ -80,14 +55,8 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw std::runtime_error("cannot read the settings file");
   const std::wstring text = decode(bytes);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of(L"\r\n", start);
-    if (end == std::wstring::npos) end = text.size();
-    lines_.push_back(text.substr(start, end - start));
-    if (end < text.size() && text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n') ++end;
-    start = end + 1;
-  }
+  for (const asn::Text& line : asn::SplitLines(asn::Text(text.begin(), text.end())))
+    lines_.emplace_back(line.begin(), line.end());
 }
 
 size_t IniFile::findSection(const std::wstring& section) const {

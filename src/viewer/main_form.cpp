@@ -12,7 +12,6 @@
 #include "ui/input_dialog.h"
 #include "viewer/check_prc.h"
 #include "viewer/clock.h"
-#include "viewer/loader.h"
 #include "viewer/module_state.h"
 #include "viewer/tab_drawing.h"
 #include "viewer/value_editor.h"
@@ -38,7 +37,7 @@ bool isForwardedKey(WPARAM key) {
 
 }  // namespace
 
-void TMainForm::SetLoaderForTesting(Loader loader) { loaderSlot() = loader ? loader : &LoadDocuments; }
+void TMainForm::SetLoaderForTesting(Loader loader) { loaderSlot() = loader ? loader : static_cast<Loader>(&LoadDocuments); }
 
 TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName)
     : TDocuments(AFileName), lister_(ListerHandle) {
@@ -67,16 +66,12 @@ TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName)
   CreateControls();
   SetUpMenu();
 
-  moduleState().OpenWindows.push_back(this);
   CanCloseOnEsc = true;
 }
 
 TMainForm::~TMainForm() {
   destroyed_ = true;  // onDestroyed must not free us again
   if (handle()) DestroyWindow(handle());
-  auto& state = moduleState();
-  std::erase(state.OpenWindows, this);
-  std::erase(state.PendingRelease, this);
 }
 
 void TMainForm::CreateControls() {
@@ -324,6 +319,7 @@ void TMainForm::FocusTreeOrEditor() {
 void TMainForm::Release() { PostMessageW(handle(), kReleaseMessage, 0, 0); }
 
 LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == CellQueryMessage()) return AnswerCellQuery(wParam);
   switch (message) {
     case kReleaseMessage:
       DestroyWindow(handle());
@@ -383,9 +379,6 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TMainForm::onDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
-  auto& state = moduleState();
-  std::erase(state.OpenWindows, this);
-  std::erase(state.PendingRelease, this);
   // The module owns released and orphaned windows; this frees us, so nothing
   // may touch a member afterwards.
   TakeOwnedForm(this).reset();

@@ -20,7 +20,7 @@
 #include "ui/tab_strip.h"
 #include "ui/virtual_tree.h"
 #include "ui/window.h"
-#include "viewer/loader.h"
+#include "viewer/file_loader.h"
 #include "viewer/settings.h"
 #include "viewer/tree_rendering.h"
 
@@ -29,12 +29,10 @@ namespace zentrova {
 // Messages the workers post to the window.
 inline constexpr UINT WM_CERT_VALIDATED = WM_USER + 1;
 inline constexpr UINT WM_WINTRUST_CHECKED = WM_USER + 2;
-
-// A load that found nothing to show: construction fails without a message.
-class SilentAbort : public std::exception {
- public:
-  const char* what() const noexcept override { return ""; }
-};
+// Asks the window where it stands, for hosts and tests that drive it from the
+// outside: wParam 0 the selected tab, 1 the focused row's index in pre-order
+// (-1 for none), 2 the focused column (-1 without a focused row).
+UINT CellQueryMessage();
 
 class TMainForm : public ui::Window, public TDocuments {
  public:
@@ -93,6 +91,11 @@ class TMainForm : public ui::Window, public TDocuments {
 
   // Passes the keyboard focus on to the open editor, else to the tree.
   void FocusTreeOrEditor();
+  // The host's search from the focused cell on, through the other tabs in the
+  // search's direction; True when a hit was found and focused.
+  bool Find(const std::wstring& SearchStr, bool flMatchCase, bool flWholeWord, bool flBackwards);
+  LRESULT AnswerCellQuery(WPARAM what);
+
   // Asks the host's message loop to destroy the window later.
   void Release();
   // Positions the window's controls in its client area.
@@ -106,6 +109,8 @@ class TMainForm : public ui::Window, public TDocuments {
  private:
   void CreateControls();
   void SetUpMenu();
+  // Focuses and selects the cell, expanding and scrolling to its row.
+  void FocusFoundCell(ui::VNode* node, int column);
   bool destroyed_ = false;
   HWND lister_ = nullptr;
   ui::InputPreview preview_;

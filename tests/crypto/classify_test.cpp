@@ -137,3 +137,29 @@ TEST(Classify, SerializedItemAndCertificatePair) {
 }
 
 }  // namespace
+
+TEST(Classify, HandsOverWhatItParsed) {
+  // Exactly the member of the found type is set, and it is the object's parse.
+  auto members = [](const crypto::ParsedObject& p) {
+    return std::string(p.certificate ? "certificate " : "") + (p.ctl ? "ctl " : "") + (p.message ? "message " : "") +
+           (p.crl ? "crl " : "") + (p.store ? "store " : "") + (p.item ? "item " : "") + (p.request ? "request " : "");
+  };
+  const std::pair<const char*, const char*> cases[] = {
+      {"cert_rsa2048.der", "certificate "},       {"cert_rsa2048_spaced_hex.txt", "certificate "},
+      {"ctl_cms_layout.stl", "ctl "},             {"signed_rsa_attached.p7s", "message "},
+      {"pe_nested_signature.exe", "message "},    {"crl_two_entries_reason.der", "crl "},
+      {"store_friendly_names.sst", "store "},     {"req_rsa2048_extension_request.der", "request "},
+      {"pfx_aes256_sha256_rsa.pfx", ""},          {"unsigned_data.p7", ""},
+  };
+  for (const auto& [file, expected] : cases) {
+    const auto found = crypto::classify(fixture(file));
+    ASSERT_TRUE(found) << file;
+    EXPECT_EQ(members(found->parsed), expected) << file;
+  }
+  const auto cert = crypto::classify(fixture("cert_rsa2048.der"));
+  EXPECT_EQ(cert->parsed.certificate->der, fixture("cert_rsa2048.der"));
+  // What a classification made by hand lacks is parsed on demand.
+  const crypto::Classification byHand{ContentType::SerializedStore, FormatType::Binary,
+                                      fixture("store_friendly_names.sst"), {}};
+  EXPECT_EQ(crypto::certificatesOf(byHand).size(), crypto::certificatesOf(*crypto::classify(byHand.object)).size());
+}

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "decoding/der_error_kind.h"
+
 using asn::Bytes;
 using asn::DerError;
+using asn::DerErrorKind;
 using asn::DerReader;
+using asn::testing::derErrorKindOf;
 
 TEST(DerReader, ReadsNestedSequence) {
   const Bytes der = {0x30, 0x06, 0x02, 0x01, 0x05, 0x06, 0x01, 0x2A};
@@ -17,15 +21,59 @@ TEST(DerReader, ReadsNestedSequence) {
 }
 
 TEST(DerReader, RejectsMalformedInput) {
-  const std::vector<Bytes> cases = {
-      {0x30},                                      // length missing
-      {0x30, 0x05, 0x02, 0x01},                    // length beyond the data
-      {0x30, 0x85, 0x00, 0x00, 0x00, 0x00, 0x01},  // five length bytes
-      {0x04, 0x84, 0xFF, 0xFF, 0xFF, 0xFF},        // 4 GB claimed
-      {0x30, 0x80, 0x00, 0x00},                    // indefinite length in DER
-      {0x1F, 0x81, 0x00},                          // multi-byte tag number
+  const std::vector<std::pair<Bytes, DerErrorKind>> cases = {
+      {{}, DerErrorKind::ShortData},                                           // nothing at all
+      {{0x30}, DerErrorKind::ShortData},                                       // length missing
+      {{0x30, 0x05, 0x02, 0x01}, DerErrorKind::ShortData},                     // length beyond the data
+      {{0x04, 0x82, 0x01}, DerErrorKind::ShortData},                           // length field cut short
+      {{0x30, 0x85, 0x00, 0x00, 0x00, 0x00, 0x01}, DerErrorKind::BadLength},  // five length bytes
+      {{0x04, 0x84, 0xFF, 0xFF, 0xFF, 0xFF}, DerErrorKind::ShortData},        // 4 GB claimed
+      {{0x30, 0x80, 0x00, 0x00}, DerErrorKind::BadLength},                     // indefinite length in DER
+      {{0x1F, 0x81, 0x00}, DerErrorKind::UnexpectedTag},                       // multi-byte tag number
+      {{0x05, 0x00, 0x05, 0x00}, DerErrorKind::ExtraData},                     // a second element
   };
-  for (const Bytes& bytes : cases) EXPECT_THROW(asn::readSingle(bytes), DerError);
+  for (const auto& [bytes, kind] : cases)
+    EXPECT_EQ(derErrorKindOf([&] { asn::readSingle(bytes); }), kind) << bytes.size();
+}
+
+TEST(DerReader, UnexpectedTagNamesBothTags) {
+  const Bytes der = {0x02, 0x01, 0x05};
+  DerReader reader(der);
+  try {
+    reader.read(asn::kTagSequence);
+    FAIL() << "no error";
+  } catch (const DerError& error) {
+    EXPECT_EQ(error.kind(), DerErrorKind::UnexpectedTag);
+    EXPECT_EQ(error.expectedTag(), asn::kTagSequence);
+    EXPECT_EQ(error.actualTag(), asn::kTagInteger);
+  }
+  DerReader octets(der);
+  EXPECT_EQ(derErrorKindOf([&] { octets.readOctetString(); }), DerErrorKind::UnexpectedTag);
+  const Bytes emptyInteger = {0x02, 0x00};
+  DerReader integer(emptyInteger);
+  EXPECT_EQ(derErrorKindOf([&] { integer.readIntegerBytes(); }), DerErrorKind::BadValue);
+  const Bytes nothing;
+  DerReader none(nothing);
+  EXPECT_EQ(derErrorKindOf([&] { none.peekTag(); }), DerErrorKind::ShortData);
+}
+
+TEST(DerReader, LenientReadingForTheDump) {
+  // Any tag byte, and an indefinite length read as an empty content.
+  const Bytes bytes = {0x3F, 0x01, 0x07, 0x30, 0x80, 0x05, 0x00};
+  DerReader lenient(bytes, asn::Encoding::Lenient);
+  const asn::Element odd = lenient.read();
+  EXPECT_EQ(odd.tag, 0x3F);
+  EXPECT_EQ(odd.content.size(), 1u);
+  const asn::Element indefinite = lenient.read();
+  EXPECT_EQ(indefinite.tag, 0x30);
+  EXPECT_TRUE(indefinite.content.empty());
+  EXPECT_FALSE(indefinite.indefinite);
+  EXPECT_EQ(lenient.rest().size(), 2u);
+  // Lengths are checked as strictly as ever.
+  const Bytes cut = {0x04, 0x05, 0x00};
+  EXPECT_EQ(derErrorKindOf([&] { DerReader(cut, asn::Encoding::Lenient).read(); }), DerErrorKind::ShortData);
+  const Bytes longLength = {0x04, 0x85, 0, 0, 0, 0, 1};
+  EXPECT_EQ(derErrorKindOf([&] { DerReader(longLength, asn::Encoding::Lenient).read(); }), DerErrorKind::BadLength);
 }
 
 TEST(DerReader, InnerLengthCannotReachIntoParent) {
@@ -33,14 +81,14 @@ TEST(DerReader, InnerLengthCannotReachIntoParent) {
   const Bytes der = {0x30, 0x03, 0x02, 0x04, 0x01, 0x05, 0x00};
   DerReader outer(der);
   DerReader seq = outer.readSequence();
-  EXPECT_THROW(seq.read(), DerError);
+  EXPECT_EQ(derErrorKindOf([&] { seq.read(); }), DerErrorKind::ShortData);
 }
 
 TEST(DerReader, BoundsNesting) {
   Bytes der;
   for (int i = 0; i < 10000; ++i) der.insert(der.end(), {0x30, 0x80});
   for (int i = 0; i < 10000; ++i) der.insert(der.end(), {0x00, 0x00});
-  EXPECT_THROW(asn::readSingle(der, asn::Encoding::Ber), DerError);
+  EXPECT_EQ(derErrorKindOf([&] { asn::readSingle(der, asn::Encoding::Ber); }), DerErrorKind::TooDeep);
 
   Bytes nested = {0x05, 0x00};
   for (int i = 0; i < 200; ++i) {
@@ -59,7 +107,7 @@ TEST(DerReader, BoundsNesting) {
       while (!r.empty()) self(self, r.read());
     }
   };
-  EXPECT_THROW(walk(walk, asn::readSingle(nested)), DerError);
+  EXPECT_EQ(derErrorKindOf([&] { walk(walk, asn::readSingle(nested)); }), DerErrorKind::TooDeep);
 }
 
 TEST(DerReader, BerIndefiniteAndConstructedOctetString) {

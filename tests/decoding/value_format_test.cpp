@@ -12,6 +12,7 @@
 #include "decoding/text_convert.h"
 #include "decoding/time_format.h"
 #include "decoding/der_builder.h"
+#include "decoding/der_error_kind.h"
 #include "decoding/fake_platform.h"
 
 using namespace asn;
@@ -208,17 +209,19 @@ TEST(ReadTagLength, ShortLongAndIndefiniteForms) {
 }
 
 TEST(ReadTagLength, EveryReadStaysWithinTheBytes) {
-  const std::vector<Bytes> cases = {
-      {},
-      {0x04},                                      // no length
-      {0x04, 0x03, 0x01, 0x02},                    // one byte short
-      {0x04, 0x82, 0x01},                          // length field cut short
-      {0x04, 0x84, 0xFF, 0xFF, 0xFF, 0xFF, 0x00},  // 4 GB claimed
-      {0x04, 0x85, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00},  // five length bytes
-      {0x04, 0xFF},                                // 127 length bytes announced
+  const std::vector<std::pair<Bytes, DerErrorKind>> cases = {
+      {{}, DerErrorKind::ShortData},
+      {{0x04}, DerErrorKind::ShortData},                                            // no length
+      {{0x04, 0x03, 0x01, 0x02}, DerErrorKind::ShortData},                          // one byte short
+      {{0x04, 0x82, 0x01}, DerErrorKind::ShortData},                                // length field cut short
+      {{0x04, 0x84, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, DerErrorKind::ShortData},        // 4 GB claimed
+      {{0x04, 0x85, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00}, DerErrorKind::BadLength},  // five length bytes
+      {{0x04, 0xFF}, DerErrorKind::BadLength},                                      // 127 length bytes announced
   };
-  for (const Bytes& bytes : cases) EXPECT_THROW(ReadTagLength(bytes, 0), DerError) << FormatHex(bytes).size();
-  EXPECT_THROW(ReadTagLength(Bytes{0x05, 0x00}, 2), DerError);  // position at the end
+  for (const auto& [bytes, kind] : cases)
+    EXPECT_EQ(asn::testing::derErrorKindOf([&] { ReadTagLength(bytes, 0); }), kind) << FormatHex(bytes).size();
+  // Position at the end.
+  EXPECT_EQ(asn::testing::derErrorKindOf([] { ReadTagLength(Bytes{0x05, 0x00}, 2); }), DerErrorKind::ShortData);
 }
 
 TEST(IsEncapsulated, Borders) {

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "decoding/text_convert.h"
+#include "documents/row_text.h"
+#include "documents/text.h"
+
 namespace dump {
 
 namespace {
@@ -52,49 +56,9 @@ void appendJsonRows(std::string& out, const std::vector<std::unique_ptr<Row>>& r
   out += ']';
 }
 
-// Continuation lines of a multi-line value line up under its first line.
-std::wstring indentLines(const std::wstring& text, const std::wstring& indent) {
-  std::wstring out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'\r') continue;
-    out += text[i];
-    if (text[i] == L'\n') out += indent;
-  }
-  return out;
-}
-
 }  // namespace
 
-std::string utf8(const std::wstring& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t c = static_cast<uint16_t>(text[i]);
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
-      const uint32_t low = static_cast<uint16_t>(text[i + 1]);
-      if (low >= 0xDC00 && low < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+std::string utf8(const std::wstring& text) { return asn::TextToUtf8(zentrova::toText(text)); }
 
 std::string toJson(const FileDump& dump) {
   std::string out = "{\"file\": ";
@@ -122,17 +86,7 @@ std::string toText(const FileDump& dump) {
   for (const Tab& tab : dump.tabs) {
     out += L"[" + std::to_wstring(tab.index) + L"] " + tab.caption + L" (" +
            std::wstring(tab.docType, tab.docType + std::char_traits<char>::length(tab.docType)) + L")\n";
-    tab.rows.forEach([&out](const Row& row, int level) {
-      const std::wstring indent(static_cast<size_t>(level + 1) * 2, L' ');
-      std::wstring line = indent + row.Rec.Param;
-      if (!row.Rec.Descr.empty() && !zentrova::hasValueSideDescription(row.Rec.NodeType))
-        line += L" (" + row.Rec.Descr + L")";
-      line += L": ";
-      line += indentLines(row.Rec.Val, std::wstring(line.size(), L' '));
-      if (!row.Rec.Descr.empty() && zentrova::hasValueSideDescription(row.Rec.NodeType))
-        line += L" (" + row.Rec.Descr + L")";
-      out += line + L"\n";
-    });
+    out += zentrova::RowsToText(tab.rows);
   }
   return utf8(out);
 }

@@ -15,7 +15,7 @@
 #include "dump_format.h"
 #include "viewer/check_prc.h"
 #include "viewer/clock.h"
-#include "viewer/loader.h"
+#include "viewer/file_loader.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
 

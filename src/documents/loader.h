@@ -1,12 +1,16 @@
 #pragma once
-// Turns the viewed file into documents.
+// Turns the bytes of a viewed file into documents. Reading the file is the
+// caller's business; nothing here touches a file or a window.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "crypto/classify.h"
+#include "crypto/pfx.h"
 #include "crypto/signed_message.h"
 #include "crypto/x509_common.h"
 
@@ -14,17 +18,31 @@ namespace zentrova {
 
 class TDocuments;
 
+// A load that found nothing to show: the window is not created, and no
+// message is shown.
+class SilentAbort : public std::exception {
+ public:
+  const char* what() const noexcept override { return ""; }
+};
+
 // Asks for a PFX password, pre-filled with the one last tried; nullopt when the
 // user cancels.
 using PasswordPrompt = std::function<std::optional<std::wstring>(const std::wstring& lastTried)>;
 
-// Chooses the loader by the file's extension and fills the document lists;
-// throws SilentAbort when the file yields no document.
-void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt);
+struct LoadSettings {
+  PasswordPrompt Prompt;         // none: a PFX that needs a password stays closed
+  std::wstring LastPFXPassword;  // tried first; on return, the one that opened a PFX
+  crypto::PfxLimits PfxLimits;
+};
+
+// Chooses the loader by the extension of documents.FileName and fills the
+// document lists from the file's bytes; throws SilentAbort when the file
+// yields no document.
+void LoadDocuments(TDocuments& documents, const std::vector<uint8_t>& fileBytes, LoadSettings& settings);
 
 // The loaders, for the tests and for documents that carry others.
-void LoadCert(TDocuments& documents);
-void LoadPFX(TDocuments& documents, const PasswordPrompt& prompt);
+void LoadCert(TDocuments& documents, const std::vector<uint8_t>& fileBytes);
+void LoadPFX(TDocuments& documents, const std::vector<uint8_t>& fileBytes, LoadSettings& settings);
 void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes);
 // The certificates and CRLs a message or trust list carries, in its order.
 void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message);
@@ -35,12 +53,5 @@ bool LoadCSR(TDocuments& documents, asn::ByteView bytes);
 bool LoadPK(TDocuments& documents, asn::ByteView bytes);
 bool LoadRPK(TDocuments& documents, asn::ByteView bytes);
 bool LoadPubKey(TDocuments& documents, asn::ByteView bytes);
-
-// The lines of a text file: a byte-order mark selects UTF-8 or UTF-16, anything
-// else is the system's ANSI code page.
-std::vector<std::wstring> ReadTextLines(const std::vector<uint8_t>& bytes);
-
-// The whole file; throws when it cannot be read.
-std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName);
 
 }  // namespace zentrova

@@ -2,26 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 
 #include "documents/cert.h"
 #include "documents/cert_rows.h"
+#include "documents/documents_support.h"
 #include "documents/trust_status.h"
-#include "viewer/check_prc.h"
-#include "viewer/module_state.h"
 
 using namespace zentrova;
 
 namespace {
 
-std::vector<uint8_t> readFixture(const std::string& name) {
-  std::ifstream in(std::string(ZENTROVA_FIXTURES) + "/" + name, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using documents_testing::readFixture;
 
 std::unique_ptr<TCert> certificate(const std::string& name, const std::wstring& displayName = {}) {
-  EnsureModuleServices();
   return std::make_unique<TCert>(crypto::parseCertificate(readFixture(name)), displayName);
 }
 
@@ -213,28 +207,57 @@ TEST(TrustStatus, TextsFromErrorBits) {
   for (const auto& [bits, text] : cases) EXPECT_EQ(TrustStatusText(bits), text) << (bits ? *bits : 0xFFFFFFFFu);
 }
 
-TEST(TrustStatus, TheEngineJudgesRealBytes) {
-  EXPECT_EQ(TCheckPrc::Execute({0x30, 0x03, 0x02, 0x01, 0x01}), L"Verification error");
-  // An unknown issuer: whatever the engine adds, the text is made of its sentences.
-  const std::wstring status = TCheckPrc::Execute(readFixture("cert_rsa2048.der"));
-  EXPECT_NE(status, L"Verification error");
-  EXPECT_NE(status, L"");
-}
+// Workers that start nothing until told: the test plays the worker.
+class HeldWorkers final : public TWorkers {
+ public:
+  std::shared_ptr<ValidationHandOver> StartChainValidation(std::vector<uint8_t> der,
+                                                           const void* certIdentity) override {
+    if (refuse) throw std::runtime_error("no thread");
+    started.push_back({std::move(der), certIdentity});
+    auto handOver = std::make_shared<ValidationHandOver>();
+    handOvers.push_back(handOver);
+    return handOver;
+  }
+  struct Start {
+    std::vector<uint8_t> der;
+    const void* identity;
+  };
+  bool refuse = false;
+  std::vector<Start> started;
+  std::vector<std::weak_ptr<ValidationHandOver>> handOvers;
+};
 
-TEST(TrustStatus, WorkerHandsItsResultOverAndAStoppedOneDoesNot) {
-  TWindowWorkers workers(nullptr);
+TEST(TrustStatus, CertificateStartsItsWorkerAndTakesTheResultOnce) {
+  HeldWorkers workers;
   auto cert = certificate("ca_rsa2048.der");
   cert->SetTrustStatus(workers);
   EXPECT_EQ(cert->TrustStatus, L"validating...");
-  for (int i = 0; i < 1000 && !cert->TakeValidationResult(); ++i) Sleep(10);
-  EXPECT_NE(cert->TrustStatus, L"validating...");
-  EXPECT_EQ(cert->CheckPrc, nullptr);
+  ASSERT_EQ(workers.started.size(), 1u);
+  EXPECT_EQ(workers.started[0].der, cert->Data);
+  EXPECT_EQ(workers.started[0].identity, cert.get());
+  EXPECT_FALSE(cert->TakeValidationResult());  // not finished yet
 
-  // A certificate destroyed while its worker runs: the worker ends on its own.
+  const auto handOver = workers.handOvers[0].lock();
+  ASSERT_NE(handOver, nullptr);
+  handOver->Status = L"OK";
+  handOver->Finished.store(true);
+  EXPECT_TRUE(cert->TakeValidationResult());
+  EXPECT_EQ(cert->TrustStatus, L"OK");
+  EXPECT_EQ(cert->CheckPrc, nullptr);
+  EXPECT_FALSE(cert->TakeValidationResult());
+}
+
+TEST(TrustStatus, NoWorkerLeavesAVerdictAndADestroyedCertificateStopsItsWorker) {
+  HeldWorkers refusing;
+  refusing.refuse = true;
+  auto lonely = certificate("ca_rsa2048.der");
+  lonely->SetTrustStatus(refusing);
+  EXPECT_EQ(lonely->TrustStatus, L"Verification error");
+
+  HeldWorkers workers;
   auto doomed = certificate("ca_rsa2048.der");
   doomed->SetTrustStatus(workers);
-  std::weak_ptr<ValidationHandOver> handOver = doomed->CheckPrc;
+  const auto handOver = workers.handOvers[0].lock();
   doomed.reset();
-  for (int i = 0; i < 1000 && !handOver.expired(); ++i) Sleep(10);
-  EXPECT_TRUE(handOver.expired());
+  EXPECT_TRUE(handOver->Terminated.load());
 }

@@ -1,23 +1,19 @@
 // The loader: which documents a file yields, in which order, and how it was encoded.
 
-#include "viewer/loader.h"
+#include "documents/loader.h"
 
 #include <gtest/gtest.h>
 
 #include "documents/document_lists.h"
+#include "documents/documents_support.h"
 #include "documents/tab_captions.h"
-#include "support/temp_folder.h"
-#include "viewer/main_form.h"
-#include "viewer/module_state.h"
 
 using namespace zentrova;
-using testing_support::TempFolder;
 
 namespace {
 
-std::wstring fixture(const std::string& name) {
-  return (std::filesystem::path(ZENTROVA_FIXTURES) / name).wstring();
-}
+using documents_testing::fixturePath;
+using documents_testing::readFixture;
 
 struct Loaded {
   bool opened = false;
@@ -26,12 +22,12 @@ struct Loaded {
   std::vector<TDocType> kinds;
 };
 
-Loaded load(const std::wstring& path, const PasswordPrompt& prompt = {}) {
-  EnsureModuleServices();
-  TDocuments documents(path);
+// The bytes loaded under a file name, with the settings a window would pass.
+Loaded loadBytes(const std::vector<uint8_t>& bytes, const std::wstring& fileName, LoadSettings& settings) {
+  TDocuments documents(fileName);
   Loaded result;
   try {
-    LoadDocuments(documents, prompt);
+    LoadDocuments(documents, bytes, settings);
     result.opened = true;
   } catch (const SilentAbort&) {
     return result;
@@ -43,6 +39,11 @@ Loaded load(const std::wstring& path, const PasswordPrompt& prompt = {}) {
     result.kinds.push_back(GetDocTypeByTab(counts, tab));
   }
   return result;
+}
+
+Loaded load(const std::string& name) {
+  LoadSettings settings;
+  return loadBytes(readFixture(name), fixturePath(name), settings);
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ TEST(Loader, FilesAndTheirDocuments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const Loaded loaded = load(fixture(c.file));
+    const Loaded loaded = load(c.file);
     EXPECT_EQ(loaded.opened, c.opens);
     if (!c.opens) continue;
     EXPECT_EQ(loaded.formatType, c.formatType);
@@ -90,15 +91,14 @@ TEST(Loader, FilesAndTheirDocuments) {
 }
 
 TEST(Loader, FormatRowNamesTheEncoding) {
-  EnsureModuleServices();
   const std::vector<std::pair<const char*, const wchar_t*>> cases = {
       {"cert_rsa2048.der", L"Binary X.509 Certificate"},
       {"pem_bundle_cert_crl_pubkey.pem", L"Base64 X.509 Certificate"},
       {"cert_rsa2048_asn_prefix.txt", L"ASCII HEX X.509 Certificate"},
   };
   for (const auto& [file, text] : cases) {
-    TDocuments documents(fixture(file));
-    LoadDocuments(documents, {});
+    const auto loaded = documents_testing::loadFixture(file);
+    const TDocuments& documents = *loaded;
     ASSERT_FALSE(documents.CertList.empty()) << file;
     EXPECT_EQ(documents.FormatString(documents.CertList[0]->ContentType), text);
   }
@@ -112,20 +112,15 @@ TEST(Loader, FormatRowNamesTheEncoding) {
 }
 
 TEST(Loader, FriendlyNamesComeFromTheStore) {
-  EnsureModuleServices();
-  TDocuments documents(fixture("store_friendly_names.sst"));
-  LoadDocuments(documents, {});
-  ASSERT_EQ(documents.CertList.size(), 3u);
-  EXPECT_EQ(documents.CertList[0]->DisplayName, L"Leaf with a name");
-  EXPECT_EQ(documents.CertList[1]->DisplayName, L"");
-  EXPECT_EQ(documents.CertList[2]->DisplayName, L"EC \x043A\x043B\x044E\x0447");
+  const auto documents = documents_testing::loadFixture("store_friendly_names.sst");
+  ASSERT_EQ(documents->CertList.size(), 3u);
+  EXPECT_EQ(documents->CertList[0]->DisplayName, L"Leaf with a name");
+  EXPECT_EQ(documents->CertList[1]->DisplayName, L"");
+  EXPECT_EQ(documents->CertList[2]->DisplayName, L"EC \x043A\x043B\x044E\x0447");
 }
 
 class PfxLoader : public ::testing::Test {
  protected:
-  void SetUp() override { moduleState().LastPFXPassword.clear(); }
-  void TearDown() override { moduleState().LastPFXPassword.clear(); }
-
   // Answers the prompts in order, recording what each was pre-filled with;
   // nullopt answers as Cancel.
   PasswordPrompt answering(std::vector<std::optional<std::wstring>> answers) {
@@ -135,12 +130,19 @@ class PfxLoader : public ::testing::Test {
       return answers[prefilled.size() - 1];
     };
   }
+  // A fixture loaded under its own name or another, with the settings that
+  // carry the remembered password from one load to the next.
+  Loaded load(const std::string& name, const PasswordPrompt& prompt, const std::wstring& fileName = {}) {
+    settings.Prompt = prompt;
+    return loadBytes(readFixture(name), fileName.empty() ? fixturePath(name) : fileName, settings);
+  }
+  LoadSettings settings;
   std::vector<std::wstring> prefilled;
 };
 
 TEST_F(PfxLoader, EmptyPasswordOpensWithoutAPrompt) {
   for (const char* file : {"pfx_empty_password.pfx", "pfx_legacy_empty_password.pfx"}) {
-    const Loaded loaded = load(fixture(file), answering({}));
+    const Loaded loaded = load(file, answering({}));
     EXPECT_TRUE(loaded.opened) << file;
     EXPECT_EQ(loaded.formatType, 1u);
   }
@@ -148,79 +150,62 @@ TEST_F(PfxLoader, EmptyPasswordOpensWithoutAPrompt) {
 }
 
 TEST_F(PfxLoader, PasswordIsAskedForAndRemembered) {
-  const Loaded first = load(fixture("pfx_aes256_sha256_rsa.pfx"), answering({L"wrong", L"Zentrova-pass1"}));
+  const Loaded first = load("pfx_aes256_sha256_rsa.pfx", answering({L"wrong", L"Zentrova-pass1"}));
   EXPECT_TRUE(first.opened);
   // Pre-filled with the password last tried: none, then the wrong one.
   EXPECT_EQ(prefilled, (std::vector<std::wstring>{L"", L"wrong"}));
-  EXPECT_EQ(moduleState().LastPFXPassword, L"Zentrova-pass1");
+  EXPECT_EQ(settings.LastPFXPassword, L"Zentrova-pass1");
 
   prefilled.clear();
   for (const char* file : {"pfx_legacy_3des_rc2.pfx", "pfx_aes256_sha256_ec.pfx", "pfx_legacy_rc2_128.pfx"})
-    EXPECT_TRUE(load(fixture(file), answering({})).opened) << file;
+    EXPECT_TRUE(load(file, answering({})).opened) << file;
   EXPECT_TRUE(prefilled.empty());
 }
 
 TEST_F(PfxLoader, WrongRememberedPasswordPrefillsThePrompt) {
-  moduleState().LastPFXPassword = L"remembered";
-  const Loaded loaded = load(fixture("pfx_aes256_sha256_rsa.pfx"), answering({std::nullopt}));
+  settings.LastPFXPassword = L"remembered";
+  const Loaded loaded = load("pfx_aes256_sha256_rsa.pfx", answering({std::nullopt}));
   EXPECT_FALSE(loaded.opened);
   EXPECT_EQ(prefilled, std::vector<std::wstring>{L"remembered"});
-  EXPECT_EQ(moduleState().LastPFXPassword, L"remembered");
+  EXPECT_EQ(settings.LastPFXPassword, L"remembered");
 }
 
 TEST_F(PfxLoader, OnlyTheExtensionChoosesThePfxLoader) {
-  TempFolder folder;
-  for (const char* name : {"bundle.P12", "bundle.pfx"}) {
-    std::filesystem::copy_file(fixture("pfx_empty_password.pfx"), folder.file(name));
-    EXPECT_TRUE(load(folder.file(name).wstring()).opened) << name;
-  }
-  std::filesystem::copy_file(fixture("pfx_empty_password.pfx"), folder.file("bundle.cer"));
-  EXPECT_FALSE(load(folder.file("bundle.cer").wstring()).opened);
+  for (const wchar_t* name : {L"C:\\keys\\bundle.P12", L"bundle.pfx", L"/home/a.b/bundle.p12"})
+    EXPECT_TRUE(load("pfx_empty_password.pfx", {}, name).opened) << name;
+  for (const wchar_t* name : {L"bundle.cer", L"bundle.pfx\\inside", L"bundle"})
+    EXPECT_FALSE(load("pfx_empty_password.pfx", {}, name).opened) << name;
   // A certificate named .pfx is no bundle.
-  std::filesystem::copy_file(fixture("cert_rsa2048.der"), folder.file("cert.pfx"));
-  EXPECT_FALSE(load(folder.file("cert.pfx").wstring(), answering({})).opened);
-}
-
-TEST(Loader, UnreadableFileFailsTheLoad) {
-  TDocuments documents(fixture("does-not-exist.cer"));
-  EXPECT_ANY_THROW(LoadDocuments(documents, {}));
-  EXPECT_FALSE(documents.HasDocuments());
+  EXPECT_FALSE(load("cert_rsa2048.der", answering({}), L"cert.pfx").opened);
 }
 
 TEST(Loader, PemLinesAreTrimmedAndUnknownLabelsIgnored) {
-  TempFolder folder;
-  std::string pem;
-  {
-    std::ifstream in(std::string(ZENTROVA_FIXTURES) + "/cert_rsa2048.pem", std::ios::binary);
-    pem.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  const std::vector<uint8_t> fixtureBytes = readFixture("cert_rsa2048.pem");
+  const std::string pem(fixtureBytes.begin(), fixtureBytes.end());
   // Indented lines with CR LF, a block of an unknown kind, and a broken block.
   std::string indented;
   for (char c : pem) indented += c == '\n' ? std::string("\r\n  ") : std::string(1, c);
   const std::string text = "-----BEGIN SOMETHING ELSE-----\r\nAAAA\r\n-----END SOMETHING ELSE-----\r\n  " + indented +
                            "-----BEGIN CERTIFICATE-----\r\nnot base64 at all!\r\n-----END CERTIFICATE-----\r\n";
-  const auto path = folder.write("mixed.pem", text);
-  const Loaded loaded = load(path.wstring());
+  LoadSettings settings;
+  const Loaded loaded = loadBytes(std::vector<uint8_t>(text.begin(), text.end()), L"mixed.pem", settings);
   ASSERT_TRUE(loaded.opened);
   EXPECT_EQ(loaded.kinds, std::vector<TDocType>{dtCert});
 }
 
 TEST(Loader, SignersCertificatesAreMarkedSigning) {
-  EnsureModuleServices();
-  TDocuments documents(fixture("signed_two_signers_rsa_ec.p7s"));
-  LoadDocuments(documents, {});
+  const auto documents = documents_testing::loadFixture("signed_two_signers_rsa_ec.p7s");
   size_t signing = 0;
-  for (const auto& cert : documents.CertList) signing += cert->Signing ? 1 : 0;
+  for (const auto& cert : documents->CertList) signing += cert->Signing ? 1 : 0;
   EXPECT_EQ(signing, 2u);
-  EXPECT_EQ(DocumentTabColor(documents, 0), 0xFF0000);  // blue: it signed the file
+  EXPECT_EQ(DocumentTabColor(*documents, 0), 0xFF0000);  // blue: it signed the file
 
-  TDocuments certificatesOnly(fixture("certs_only_with_crl.p7b"));
-  LoadDocuments(certificatesOnly, {});
-  for (const auto& cert : certificatesOnly.CertList) EXPECT_FALSE(cert->Signing);
+  const auto certificatesOnly = documents_testing::loadFixture("certs_only_with_crl.p7b");
+  for (const auto& cert : certificatesOnly->CertList) EXPECT_FALSE(cert->Signing);
 }
 
 TEST(Loader, CrlTabIsCaptionedByIssuerAndDate) {
-  const Loaded loaded = load(fixture("pem_bundle_cert_crl_pubkey.pem"));
+  const Loaded loaded = load("pem_bundle_cert_crl_pubkey.pem");
   ASSERT_EQ(loaded.tabs.size(), 3u);
   EXPECT_EQ(loaded.tabs[1].substr(0, 17), L"Zentrova Test CA ");
   EXPECT_EQ(loaded.tabs[1].size(), 17u + 10u);  // and "dd.mm.yyyy"

@@ -12,32 +12,21 @@
 #include "decoding/hex_format.h"
 #include "decoding/oid_format.h"
 #include "documents/document_lists.h"
+#include "documents/documents_support.h"
 #include "documents/key_rows.h"
+#include "documents/loader.h"
 #include "documents/tab_captions.h"
 #include "documents/tab_rows.h"
 #include "documents/text.h"
-#include "viewer/loader.h"
-#include "viewer/main_form.h"
-#include "viewer/module_state.h"
 
 using namespace zentrova;
 
 namespace {
 
-std::wstring fixture(const std::string& name) { return (std::filesystem::path(ZENTROVA_FIXTURES) / name).wstring(); }
-
-std::vector<uint8_t> readFixture(const std::string& name) {
-  std::ifstream in(std::filesystem::path(fixture(name)), std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using documents_testing::readFixture;
 
 // The documents of a fixture file, loaded as the window loads them.
-std::unique_ptr<TDocuments> load(const std::string& name) {
-  EnsureModuleServices();
-  auto documents = std::make_unique<TDocuments>(fixture(name));
-  LoadDocuments(*documents, {});
-  return documents;
-}
+std::unique_ptr<TDocuments> load(const std::string& name) { return documents_testing::loadFixture(name); }
 
 // The rows as "caption|kind|colour|hex" lines, children indented.
 std::vector<std::wstring> rowShapes(const RowList& rows) {
@@ -151,9 +140,7 @@ TEST(KeyLoading, PemBlocksOfEveryKeyKindInTabOrder) {
 }
 
 TEST(KeyLoading, BinaryRsaKeyDoesNotOpen) {
-  EnsureModuleServices();
-  TDocuments documents(fixture("key_rsa2048_pkcs1.der"));
-  EXPECT_THROW(LoadDocuments(documents, {}), SilentAbort);
+  EXPECT_THROW(load("key_rsa2048_pkcs1.der"), SilentAbort);
 }
 
 TEST(KeyDocuments, RequestWithEveryAttributeKind) {
@@ -205,7 +192,6 @@ TEST(KeyDocuments, RequestWithEveryAttributeKind) {
 TEST(KeyDocuments, RequestVersionOnlyForZero) {
   const crypto::CertificateRequest parsed =
       crypto::parseCertificateRequest(readFixture("req_without_attribute_set.der"));
-  EnsureModuleServices();
   const std::pair<std::optional<uint64_t>, const wchar_t*> cases[] = {
       {0u, L"V1"}, {1u, L""}, {2u, L""}, {std::nullopt, L""}};
   for (const auto& [version, text] : cases) {
@@ -226,7 +212,6 @@ TEST(KeyDocuments, RequestWithoutAttributeSet) {
 }
 
 TEST(KeyDocuments, PrivateKeyInfoShowsItsInnerKey) {
-  EnsureModuleServices();
   struct Case {
     const char* file;
     const wchar_t* version;
@@ -269,7 +254,6 @@ TEST(KeyDocuments, PrivateKeyInfoShowsItsInnerKey) {
 }
 
 TEST(KeyDocuments, PrivateKeyVersionIsTheFieldPlusOne) {
-  EnsureModuleServices();
   crypto::PrivateKeyInfo info = crypto::parsePrivateKeyInfo(readFixture("key_pkcs8_version0_known_inner.der"));
   const std::pair<std::vector<uint8_t>, const wchar_t*> cases[] = {
       {{0x00}, L"V1"},
@@ -287,7 +271,6 @@ TEST(KeyDocuments, PrivateKeyVersionIsTheFieldPlusOne) {
 }
 
 TEST(KeyDocuments, BareRsaKeyIsShownWhole) {
-  EnsureModuleServices();
   for (const bool hide : {false, true}) {
     SCOPED_TRACE(hide);
     const HiddenOids hidden(hide);
@@ -396,7 +379,6 @@ TEST(KeyRows, RequestWithoutAttributesGoesStraightToTheKey) {
 }
 
 TEST(KeyRows, RequestKeyOfUnknownSize) {
-  EnsureModuleServices();
   crypto::CertificateRequest request = crypto::parseCertificateRequest(readFixture("req_without_attribute_set.der"));
   request.publicKey = crypto::parseSubjectPublicKeyInfo(readFixture("pubkey_x25519_size_unknown.der"));
   TDocuments documents;
@@ -448,7 +430,6 @@ TEST(KeyRows, PrivateKeyRows) {
 }
 
 TEST(KeyRows, KeyDataLengthInOctets) {
-  EnsureModuleServices();
   TDocuments documents;
   documents.FormatType = 2;
   documents.PKList.push_back(std::make_unique<TPK>(asn::ByteView(std::vector<uint8_t>(1190, 0x5A))));
@@ -487,7 +468,6 @@ TEST(KeyRows, PublicKeyRows) {
 }
 
 TEST(KeyRows, TabsOfEachKindFindTheirDocument) {
-  EnsureModuleServices();
   TDocuments documents;
   documents.FormatType = 1;
   for (const char* file : {"req_ec_p256.der", "req_without_attribute_set.der"})

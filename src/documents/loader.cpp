@@ -1,10 +1,9 @@
-#include "viewer/loader.h"
-
-#include <windows.h>
+#include "documents/loader.h"
 
 #include <algorithm>
 #include <cwctype>
 #include <functional>
+#include <string>
 
 #include "crypto/base64.h"
 #include "crypto/classify.h"
@@ -13,11 +12,9 @@
 #include "decoding/hex_format.h"
 #include "decoding/names.h"
 #include "decoding/oid_descriptions.h"
+#include "decoding/text_file.h"
 #include "documents/document_lists.h"
 #include "documents/text.h"
-#include "platform/crypt_handles.h"
-#include "viewer/main_form.h"
-#include "viewer/module_state.h"
 
 namespace zentrova {
 
@@ -89,111 +86,87 @@ void addCrl(TDocuments& documents, asn::ByteView der) {
   documents.CRLList.push_back(std::make_unique<TCRL>(*crl));
 }
 
-void addCtl(TDocuments& documents, asn::ByteView der) {
-  std::optional<crypto::Ctl> ctl;
-  try {
-    ctl = crypto::parseCtl(der);
-  } catch (const asn::DerError&) {
-    return;
-  }
-  documents.CTLList.push_back(std::make_unique<TCTL>(*ctl));
+bool addRequest(TDocuments& documents, const crypto::CertificateRequest& request) {
+  documents.CSRList.push_back(std::make_unique<TCSR>(request));
+  return true;
 }
 
 }  // namespace
 
-std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName) {
-  HANDLE file = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  const platform::KernelHandle owner(file);
-  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open the file");
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size)) throw std::runtime_error("cannot read the file");
-  if (static_cast<unsigned long long>(size.QuadPart) > std::min<unsigned long long>(SIZE_MAX / 2, 0x7FFFFFFF))
-    throw std::runtime_error("the file is too large");
-  std::vector<uint8_t> bytes(static_cast<size_t>(size.QuadPart));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD read = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 24));
-    if (!ReadFile(file, bytes.data() + done, chunk, &read, nullptr)) throw std::runtime_error("cannot read the file");
-    if (read == 0) break;
-    done += read;
-  }
-  bytes.resize(done);
-  return bytes;
-}
-
-std::vector<std::wstring> ReadTextLines(const std::vector<uint8_t>& bytes) {
-  const std::wstring text = toWide(asn::DecodeTextFile(bytes));
-  std::vector<std::wstring> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of(L"\r\n", start);
-    if (end == std::wstring::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    if (end < text.size() && text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n') ++end;
-    start = end + 1;
-  }
-  return lines;
-}
-
-void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt) {
+void LoadDocuments(TDocuments& documents, const std::vector<uint8_t>& fileBytes, LoadSettings& settings) {
   const std::wstring extension = lowerAsciiExtension(documents.FileName);
   if (extension == L".pfx" || extension == L".p12") {
-    LoadPFX(documents, prompt);
+    LoadPFX(documents, fileBytes, settings);
   } else {
-    LoadCert(documents);
+    LoadCert(documents, fileBytes);
   }
 }
 
-void LoadCert(TDocuments& documents) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(documents.FileName);
-  const std::optional<crypto::Classification> found = crypto::classify(bytes);
+void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
+  using crypto::ContentType;
+  using crypto::FormatType;
+  // Classification hands over what it parsed on the way: nothing is parsed twice.
+  std::optional<crypto::Classification> found = crypto::classify(bytes);
   if (found) {
     documents.FormatType = static_cast<uint32_t>(found->formatType);
-    const uint32_t content = static_cast<uint32_t>(found->contentType);
-    if (content == 8 || content == 9 || content == 10) {
-      // The message is read once for its certificates, its CRLs and its signers.
-      std::optional<crypto::SignedMessage> message;
-      try {
-        message = crypto::parseSignedMessage(found->object);
-      } catch (const asn::DerError&) {
-      }
-      if (message) {
-        LoadCertFromMsg(documents, *message);
+    const ContentType content = found->contentType;
+    const crypto::ParsedObject& parsed = found->parsed;
+    if (content == ContentType::Pkcs7Signed || content == ContentType::Pkcs7Unsigned ||
+        content == ContentType::Pkcs7SignedEmbedded) {
+      // The message is read once for its certificates, its CRLs and its signers;
+      // an unsigned message has none of them.
+      if (parsed.message) {
+        LoadCertFromMsg(documents, *parsed.message);
         // The signature document is built with its own class; a message without
-        // signers (certificates only) has none. Matching is swallowed like it.
+        // signers (certificates only) has none. A signer whose name cannot be
+        // read marks nothing.
         try {
-          MatchCert(documents, *message);
-        } catch (...) {
+          MatchCert(documents, *parsed.message);
+        } catch (const asn::DerError&) {
         }
       }
-    } else if (documents.FormatType != 2 || content == 2) {
-      if (content == 3) {
-        for (const crypto::StoreItem& crl : crypto::crlsOf(*found)) addCrl(documents, crl.der);
-      } else if (content == 2) {
-        addCtl(documents, found->object);
-      } else if (content == 11) {
-        try {
-          LoadCSR(documents, found->object);
-        } catch (...) {
-        }
-      } else if (content != 12) {
-        for (const crypto::StoreItem& item : crypto::certificatesOf(*found))
-          addCertificate(documents, item.der, toWide(item.friendlyName));
+    } else if (found->formatType != FormatType::Base64 || content == ContentType::Ctl) {
+      switch (content) {
+        case ContentType::Crl:
+          if (parsed.crl) documents.CRLList.push_back(std::make_unique<TCRL>(*parsed.crl));
+          break;
+        case ContentType::Ctl:
+          if (parsed.ctl) documents.CTLList.push_back(std::make_unique<TCTL>(*parsed.ctl));
+          break;
+        case ContentType::Pkcs10:
+          // A request whose fields cannot be shown is skipped like one that does not parse.
+          try {
+            if (parsed.request) addRequest(documents, *parsed.request);
+          } catch (const asn::DerError&) {
+          }
+          break;
+        case ContentType::Pfx:
+          break;  // only the .pfx and .p12 extensions open a bundle
+        case ContentType::Certificate:
+          if (parsed.certificate) {
+            documents.CertList.push_back(std::make_unique<TCert>(*parsed.certificate));
+            break;
+          }
+          [[fallthrough]];
+        default:
+          for (const crypto::StoreItem& item : crypto::certificatesOf(*found))
+            addCertificate(documents, item.der, toWide(item.friendlyName));
+          break;
       }
     } else {
+      // Base64: the PEM blocks are read one by one.
       LoadPEM(documents, bytes);
     }
   } else {
-    documents.FormatType = 1;
+    documents.FormatType = static_cast<uint32_t>(FormatType::Binary);
     try {
       LoadPK(documents, bytes);
       if (documents.PKList.empty()) LoadPubKey(documents, bytes);
-    } catch (...) {
+    } catch (const asn::DerError&) {
+      // A key whose fields cannot be shown is no key to show.
     }
     if (documents.PKList.empty() && documents.PubKeyList.empty()) {
-      documents.FormatType = 2;
+      documents.FormatType = static_cast<uint32_t>(FormatType::Base64);
       LoadPEM(documents, bytes);
     }
   }
@@ -204,6 +177,8 @@ void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message
   for (const crypto::Bytes& certificate : message.certificates) addCertificate(documents, certificate);
   for (const crypto::Bytes& crl : message.crls) addCrl(documents, crl);
 }
+
+namespace {
 
 // Whether a begin or an end line can be anywhere in the file, in 8-bit text or
 // in UTF-16: a file with neither yields nothing, and then large files need not
@@ -240,12 +215,14 @@ std::optional<crypto::Bytes> certificateOfTrustedBlock(const crypto::Bytes& bloc
   }
 }
 
+}  // namespace
+
 void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
   if (!mayHoldPemBlocks(fileBytes)) return;
   BlockKind kind = kCertificateBlock;
   std::wstring collected;
-  for (const std::wstring& raw : ReadTextLines(fileBytes)) {
-    const std::wstring line = trimBlanksAndControls(raw);
+  for (const asn::Text& raw : asn::SplitLines(asn::DecodeTextFile(fileBytes))) {
+    const std::wstring line = trimBlanksAndControls(toWide(raw));
     if (line.empty()) continue;
     if (const auto begin = boundaryKind(line, L"BEGIN")) {
       kind = *begin;
@@ -299,8 +276,7 @@ bool LoadCSR(TDocuments& documents, asn::ByteView bytes) {
   } catch (const asn::DerError&) {
     return false;
   }
-  documents.CSRList.push_back(std::make_unique<TCSR>(*request));
-  return true;
+  return addRequest(documents, *request);
 }
 
 bool LoadPK(TDocuments& documents, asn::ByteView bytes) {
@@ -335,17 +311,17 @@ bool LoadPubKey(TDocuments& documents, asn::ByteView bytes) {
   return true;
 }
 
-void LoadPFX(TDocuments& documents, const PasswordPrompt& prompt) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(documents.FileName);
-  std::wstring password = moduleState().LastPFXPassword;
+void LoadPFX(TDocuments& documents, const std::vector<uint8_t>& bytes, LoadSettings& settings) {
+  std::wstring password = settings.LastPFXPassword;
   std::optional<crypto::PfxContents> contents;
   while (true) {
     try {
-      contents = crypto::importPfx(bytes, std::u16string(password.begin(), password.end()));
+      contents = crypto::importPfx(bytes, std::u16string(password.begin(), password.end()),
+                                   crypto::defaultPrimitives(), settings.PfxLimits);
       break;
     } catch (const crypto::PfxError& e) {
-      if (e.failure() != crypto::PfxFailure::InvalidPassword || !prompt) break;
-      const std::optional<std::wstring> entered = prompt(password);
+      if (e.failure() != crypto::PfxFailure::InvalidPassword || !settings.Prompt) break;
+      const std::optional<std::wstring> entered = settings.Prompt(password);
       if (!entered) break;
       password = *entered;
     } catch (const asn::DerError&) {
@@ -353,7 +329,7 @@ void LoadPFX(TDocuments& documents, const PasswordPrompt& prompt) {
     }
   }
   if (contents) {
-    moduleState().LastPFXPassword = password;
+    settings.LastPFXPassword = password;
     for (const crypto::PfxCertificate& certificate : contents->certificates)
       addCertificate(documents, certificate.der, toWide(certificate.friendlyName));
   }

@@ -1,0 +1,60 @@
+// A file's whole path through the viewer, without the window: bytes,
+// classification, the loader, every tab's caption and rows, and their text.
+// The file is offered under both names that choose a loader, and a password
+// prompt answers the fixtures' password once.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "documents/document_lists.h"
+#include "documents/loader.h"
+#include "documents/row_text.h"
+#include "documents/tab_captions.h"
+#include "documents/tab_rows.h"
+#include "fuzz_platform.h"
+
+namespace {
+
+// 01.07.2050 12:00: some rows are flagged, most are not.
+constexpr asn::DateTime kNow = 54970.5;
+
+void showEveryTab(const zentrova::TDocuments& documents) {
+  const int32_t tabs = zentrova::tabCount(zentrova::CountTabs(documents));
+  for (int32_t tab = 0; tab < tabs; ++tab) {
+    (void)zentrova::DocumentTabCaption(documents, tab);
+    (void)zentrova::DocumentTabColor(documents, tab);
+    zentrova::RowList rows;
+    zentrova::BuildTabRows(rows, documents, tab, kNow);
+    (void)zentrova::RowsToText(rows);
+  }
+}
+
+void load(const std::vector<uint8_t>& bytes, const wchar_t* fileName) {
+  zentrova::LoadSettings settings;
+  bool asked = false;
+  settings.Prompt = [&asked](const std::wstring&) -> std::optional<std::wstring> {
+    if (asked) return std::nullopt;
+    asked = true;
+    return L"Zentrova-pass1";
+  };
+  // Iteration counts come from the input; a user may wait for a large one, a
+  // fuzzer should not.
+  settings.PfxLimits.maxIterations = 4096;
+  zentrova::TDocuments documents(fileName);
+  try {
+    zentrova::LoadDocuments(documents, bytes, settings);
+  } catch (const zentrova::SilentAbort&) {
+    return;
+  }
+  showEveryTab(documents);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::installFuzzPlatform();
+  const std::vector<uint8_t> bytes(data, data + size);
+  load(bytes, L"input.cer");
+  load(bytes, L"input.pfx");
+  return 0;
+}

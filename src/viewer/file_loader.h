@@ -1,0 +1,20 @@
+#pragma once
+// The viewed file read from disk and handed to the loader of the documents.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "documents/loader.h"
+
+namespace zentrova {
+
+// Reads documents.FileName and fills the document lists, asking for a PFX
+// password through prompt and remembering the one that opened a PFX for the
+// module's later files; throws SilentAbort when the file yields no document.
+void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt);
+
+// The whole file; throws when it cannot be read.
+std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName);
+
+}  // namespace zentrova
