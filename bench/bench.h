@@ -23,4 +23,6 @@ inline void report(const std::string& arch, const std::string& name, double valu
 void runModuleBenchmarks(const char* arch);
 void runTreeBenchmarks(const char* arch);
 void runCertBenchmarks(const char* arch);
+void runSignBenchmarks(const char* arch);
+void runListBenchmarks(const char* arch);
 void runSearchBenchmarks(const char* arch);

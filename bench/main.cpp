@@ -5,6 +5,8 @@ int main(int argc, char** argv) {
   runModuleBenchmarks(arch);
   runTreeBenchmarks(arch);
   runCertBenchmarks(arch);
+  runSignBenchmarks(arch);
+  runListBenchmarks(arch);
   runSearchBenchmarks(arch);
   return 0;
 }

@@ -282,7 +282,21 @@ python3 "$HERE/make-loader-fixtures.py"
 # ---------------------------------------------------------------------------
 
 # ---------------------------------------------------------------------------
+# Revocation and trust lists: entry cases, 10 and 11 extensions, a catalog,
+# signers with and without their certificate or readable info
+# (python3 tests/make-list-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-list-fixtures.py"
+
+# ---------------------------------------------------------------------------
 # Search cases composed from the fixtures above: a tab of more than 256 rows
 # behind another (python3 tests/make-search-fixtures.py)
 # ---------------------------------------------------------------------------
 python3 "$HERE/make-search-fixtures.py"
+
+# ---------------------------------------------------------------------------
+# Signed messages with fixed signing times, counter-signatures, time-stamp
+# tokens and nested signatures, composed from the certificates and keys above
+# (python3 tests/make-signature-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-signature-fixtures.py"

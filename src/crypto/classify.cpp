@@ -149,6 +149,13 @@ std::optional<BinaryClassification> classifyBinaryParsed(ByteView bytes) {
       return found;
     }
   }
+  // A trust list whose signer infos cannot be read is still a trust list.
+  if (!message) {
+    if ((found.parsed.ctl = tryParse([&] { return parseCtl(bytes); }))) {
+      found.contentType = ContentType::Ctl;
+      return found;
+    }
+  }
   if ((found.parsed.crl = tryParse([&] { return parseCrl(bytes); }))) {
     found.contentType = ContentType::Crl;
     return found;
@@ -231,6 +238,8 @@ std::vector<StoreItem> certificatesOf(const Classification& object) {
       for (Bytes& der : certificatePair(object.object)) items.push_back({std::move(der), {}});
       break;
     case ContentType::Ctl:
+      for (Bytes& der : parseCtl(object.object).message.certificates) items.push_back({std::move(der), {}});
+      break;
     case ContentType::Pkcs7Signed:
     case ContentType::Pkcs7SignedEmbedded:
       for (const Bytes& der : messageOf(object, message).certificates) items.push_back({der, {}});
@@ -256,6 +265,8 @@ std::vector<StoreItem> crlsOf(const Classification& object) {
       items.push_back(parsedOr(object.parsed.item, item, [&] { return parseSerializedItem(object.object); }).item);
       break;
     case ContentType::Ctl:
+      for (Bytes& der : parseCtl(object.object).message.crls) items.push_back({std::move(der), {}});
+      break;
     case ContentType::Pkcs7Signed:
     case ContentType::Pkcs7SignedEmbedded:
       for (const Bytes& der : messageOf(object, message).crls) items.push_back({der, {}});

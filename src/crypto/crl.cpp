@@ -4,9 +4,76 @@ namespace crypto {
 
 using asn::DerReader;
 
-Crl parseCrl(ByteView der) {
+namespace {
+
+// Days from 1970-01-01 to a proleptic Gregorian date (Howard Hinnant's algorithm).
+int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+void civilFromDays(int64_t z, int& year, int& month, int& day) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (month <= 2));
+}
+
+// The checks oidFromContent makes, without building the dotted text.
+bool isWellFormedOid(ByteView content) {
+  if (content.empty() || (content.back() & 0x80)) return false;
+  uint64_t value = 0;
+  for (uint8_t byte : content) {
+    value = (value << 7) | (byte & 0x7F);
+    if (value > 0xFFFFFFFFull) return false;
+    if ((byte & 0x80) == 0) value = 0;
+  }
+  return true;
+}
+
+ExtensionView readExtensionView(DerReader& list) {
+  const asn::Element element = list.read(asn::kTagSequence);
+  DerReader item = element.reader();
+  ExtensionView view;
+  view.whole = element.whole;
+  view.oid = item.read(asn::kTagOid).content;
+  if (!isWellFormedOid(view.oid)) fail("malformed extension OID");
+  if (item.nextIs(asn::kTagBoolean)) view.critical = item.readBoolean();
+  view.value = item.read(asn::kTagOctetString).content;
+  item.expectEnd();
+  return view;
+}
+
+uint32_t offsetIn(ByteView whole, ByteView part) { return static_cast<uint32_t>(part.data() - whole.data()); }
+
+// The number of elements in a run, from their headers alone: the entry vector
+// is sized by what is really there, not by anything the file claims.
+size_t countElements(ByteView run) {
+  DerReader reader(run);
+  size_t count = 0;
+  while (!reader.empty()) {
+    reader.skip();
+    ++count;
+  }
+  return count;
+}
+
+// Parses the list standing alone in bytes; entry positions are relative to
+// bytes.data(), which becomes Crl::der.
+Crl parseView(ByteView bytes) {
+  // Positions are 32-bit: a list of 4 GB is not a list this program opens.
+  if (bytes.size() > 0xFFFFFFFFull) fail("CRL too large");
   Crl crl;
-  DerReader outer(der);
+  DerReader outer(bytes);
   const asn::Element whole = outer.read(asn::kTagSequence);
   outer.expectEnd();
   DerReader seq = whole.reader();
@@ -28,15 +95,25 @@ Crl parseCrl(ByteView der) {
   crl.thisUpdate = readTime(tbs);
   if (!tbs.empty() && isTimeTag(tbs.peekTag())) crl.nextUpdate = readTime(tbs);
   if (tbs.nextIs(asn::kTagSequence)) {
-    DerReader list = tbs.readSequence();
+    const asn::Element listElement = tbs.read(asn::kTagSequence);
+    crl.entries.reserve(countElements(listElement.content));
+    DerReader list = listElement.reader();
     while (!list.empty()) {
       DerReader item = list.readSequence();
       CrlEntry entry;
-      entry.serialNumber = toBytes(item.readIntegerBytes());
-      entry.revocationDate = readTime(item);
-      if (!item.empty()) entry.extensions = readExtensions(item);
+      const ByteView serial = item.readIntegerBytes();
+      entry.serialOffset = offsetIn(bytes, serial);
+      entry.serialLength = static_cast<uint32_t>(serial.size());
+      entry.revocationDate = packTime(readTime(item));
+      if (!item.empty()) {
+        const asn::Element extensions = item.read(asn::kTagSequence);
+        DerReader check = extensions.reader();
+        while (!check.empty()) (void)readExtensionView(check);
+        entry.extensionsOffset = offsetIn(bytes, extensions.content);
+        entry.extensionsLength = static_cast<uint32_t>(extensions.content.size());
+      }
       item.expectEnd();
-      crl.entries.push_back(std::move(entry));
+      crl.entries.push_back(entry);
     }
   }
   if (auto extensions = tbs.readOptional(asn::contextTag(0))) {
@@ -45,7 +122,50 @@ Crl parseCrl(ByteView der) {
     inner.expectEnd();
   }
   tbs.expectEnd();
-  crl.der = toBytes(whole.whole);
+  return crl;
+}
+
+}  // namespace
+
+PackedTime packTime(const CivilTime& t) {
+  const int64_t days = daysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
+  return ((days * 24 + t.hour) * 60 + t.minute) * 60000 + t.second * 1000 + t.millisecond;
+}
+
+CivilTime unpackTime(PackedTime time) {
+  constexpr int64_t kDay = 86400000;
+  int64_t days = time / kDay;
+  int64_t rest = time % kDay;
+  if (rest < 0) rest += kDay, --days;
+  CivilTime t;
+  civilFromDays(days, t.year, t.month, t.day);
+  t.hour = static_cast<int>(rest / 3600000);
+  t.minute = static_cast<int>(rest / 60000 % 60);
+  t.second = static_cast<int>(rest / 1000 % 60);
+  t.millisecond = static_cast<int>(rest % 1000);
+  return t;
+}
+
+std::vector<ExtensionView> readExtensionViews(ByteView content) {
+  std::vector<ExtensionView> views;
+  DerReader list(content, asn::Encoding::Der, 2);
+  while (!list.empty()) views.push_back(readExtensionView(list));
+  return views;
+}
+
+std::vector<ExtensionView> Crl::entryExtensions(const CrlEntry& entry) const {
+  return readExtensionViews(extensionsContent(entry));
+}
+
+Crl parseCrl(ByteView der) {
+  Crl crl = parseView(der);
+  crl.der = toBytes(der);
+  return crl;
+}
+
+Crl parseCrl(Bytes&& der) {
+  Crl crl = parseView(der);
+  crl.der = std::move(der);  // the buffer moves with its bytes: the positions stay right
   return crl;
 }
 

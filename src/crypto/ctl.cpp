@@ -55,6 +55,55 @@ Ctl parseCtl(SignedMessage message) {
   return ctl;
 }
 
-Ctl parseCtl(ByteView der) { return parseCtl(parseSignedMessage(der)); }
+namespace {
+
+// The parts of a signed message a trust list needs, read without its signer
+// infos: for a message whose signers cannot be read. The whole message must
+// still be well-formed up to them.
+SignedMessage readWithoutSigners(ByteView der) {
+  const ContentInfo info = parseContentInfo(der);
+  if (info.contentType != kOidSignedData) fail("not a signed message");
+  if (!info.content || info.content->tag != asn::kTagSequence) fail("signed data expected");
+  SignedMessage message;
+  message.der = toBytes(der.subspan(0, elementLength(der)));
+  DerReader seq = info.content->reader();
+  message.version = integerValue(seq.readIntegerBytes());
+  seq.readSet();  // digest algorithms
+  DerReader encapsulated = seq.readSequence();
+  message.contentType = encapsulated.readOid();
+  if (auto explicitContent = encapsulated.readOptional(asn::contextTag(0))) {
+    DerReader inner = explicitContent->reader();
+    const uint8_t tag = inner.peekTag();
+    if (tag == asn::kTagOctetString || tag == (asn::kTagOctetString | asn::kConstructed)) {
+      message.content = inner.readOctetString();
+    } else {
+      const asn::Element element = inner.read();
+      message.octetStringLayout = false;
+      message.content = toBytes(element.whole);
+    }
+  }
+  for (unsigned number : {0u, 1u}) {
+    auto list = seq.readOptional(asn::contextTag(number));
+    if (!list) continue;
+    DerReader items = list->reader();
+    while (!items.empty()) {
+      const asn::Element element = items.read();
+      if (element.tag == asn::kTagSequence) (number == 0 ? message.certificates : message.crls).push_back(toBytes(element.whole));
+    }
+  }
+  return message;
+}
+
+}  // namespace
+
+Ctl parseCtl(ByteView der) {
+  try {
+    return parseCtl(parseSignedMessage(der));
+  } catch (const asn::DerError&) {
+  }
+  Ctl ctl = parseCtl(readWithoutSigners(der));
+  ctl.signersReadable = false;
+  return ctl;
+}
 
 }  // namespace crypto

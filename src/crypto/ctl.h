@@ -26,11 +26,15 @@ struct Ctl {
   std::vector<Extension> extensions;
   Bytes contentDer;       // the CertificateTrustList itself
   SignedMessage message;  // the signed message that carries it
+  // False when the message's signer infos cannot be read: the list, its
+  // certificates and its CRLs are still there, message.signers is empty.
+  bool signersReadable = true;
 };
 
 // The CertificateTrustList structure alone.
 Ctl parseCtlContent(ByteView der);
-// A signed message carrying a trust list, in either layout.
+// A signed message carrying a trust list, in either layout. A list whose signer
+// infos are malformed is still read, with signersReadable false.
 Ctl parseCtl(ByteView der);
 Ctl parseCtl(SignedMessage message);
 

@@ -14,6 +14,7 @@
 #include "decoding/oid_descriptions.h"
 #include "decoding/text_file.h"
 #include "documents/document_lists.h"
+#include "documents/message_documents.h"
 #include "documents/text.h"
 
 namespace zentrova {
@@ -64,28 +65,6 @@ std::wstring lowerAsciiExtension(const std::wstring& fileName) {
   return extension;
 }
 
-// Certificates that do not parse are skipped, as the platform skips contexts
-// it cannot create.
-void addCertificate(TDocuments& documents, asn::ByteView der, const std::wstring& friendlyName = {}) {
-  std::optional<crypto::Certificate> certificate;
-  try {
-    certificate = crypto::parseCertificate(der);
-  } catch (const asn::DerError&) {
-    return;
-  }
-  documents.CertList.push_back(std::make_unique<TCert>(*certificate, friendlyName));
-}
-
-void addCrl(TDocuments& documents, asn::ByteView der) {
-  std::optional<crypto::Crl> crl;
-  try {
-    crl = crypto::parseCrl(der);
-  } catch (const asn::DerError&) {
-    return;
-  }
-  documents.CRLList.push_back(std::make_unique<TCRL>(*crl));
-}
-
 bool addRequest(TDocuments& documents, const crypto::CertificateRequest& request) {
   documents.CSRList.push_back(std::make_unique<TCSR>(request));
   return true;
@@ -110,28 +89,29 @@ void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
   if (found) {
     documents.FormatType = static_cast<uint32_t>(found->formatType);
     const ContentType content = found->contentType;
-    const crypto::ParsedObject& parsed = found->parsed;
+    crypto::ParsedObject& parsed = found->parsed;
     if (content == ContentType::Pkcs7Signed || content == ContentType::Pkcs7Unsigned ||
         content == ContentType::Pkcs7SignedEmbedded) {
       // The message is read once for its certificates, its CRLs and its signers;
       // an unsigned message has none of them.
-      if (parsed.message) {
-        LoadCertFromMsg(documents, *parsed.message);
-        // The signature document is built with its own class; a message without
-        // signers (certificates only) has none. A signer whose name cannot be
-        // read marks nothing.
-        try {
-          MatchCert(documents, *parsed.message);
-        } catch (const asn::DerError&) {
-        }
-      }
+      if (parsed.message) LoadSignedMessage(documents, *parsed.message, static_cast<uint32_t>(content));
     } else if (found->formatType != FormatType::Base64 || content == ContentType::Ctl) {
       switch (content) {
         case ContentType::Crl:
-          if (parsed.crl) documents.CRLList.push_back(std::make_unique<TCRL>(*parsed.crl));
+          // The list (a million entries, perhaps) moves into its document.
+          if (parsed.crl) documents.CRLList.push_back(std::make_unique<TCRL>(std::move(*parsed.crl)));
           break;
         case ContentType::Ctl:
-          if (parsed.ctl) documents.CTLList.push_back(std::make_unique<TCTL>(*parsed.ctl));
+          if (parsed.ctl) {
+            // The list's certificates and CRLs come before the list; matching
+            // its signers never fails the list.
+            LoadCertFromMsg(documents, parsed.ctl->message);
+            try {
+              MatchCert(documents, parsed.ctl->message);
+            } catch (const asn::DerError&) {
+            }
+            documents.CTLList.push_back(std::make_unique<TCTL>(*parsed.ctl));
+          }
           break;
         case ContentType::Pkcs10:
           // A request whose fields cannot be shown is skipped like one that does not parse.
@@ -150,7 +130,7 @@ void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
           [[fallthrough]];
         default:
           for (const crypto::StoreItem& item : crypto::certificatesOf(*found))
-            addCertificate(documents, item.der, toWide(item.friendlyName));
+            AddCertificate(documents, item.der, toWide(item.friendlyName));
           break;
       }
     } else {
@@ -171,11 +151,6 @@ void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
     }
   }
   if (!documents.HasDocuments()) throw SilentAbort();
-}
-
-void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message) {
-  for (const crypto::Bytes& certificate : message.certificates) addCertificate(documents, certificate);
-  for (const crypto::Bytes& crl : message.crls) addCrl(documents, crl);
 }
 
 namespace {
@@ -242,11 +217,11 @@ void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
       const std::optional<crypto::Bytes> der = isAscii ? crypto::base64Decode(ascii) : std::nullopt;
       if (!der) continue;
       switch (kind) {
-        case kCertificateBlock: addCertificate(documents, *der); break;
+        case kCertificateBlock: AddCertificate(documents, *der); break;
         case kTrustedCertificateBlock:
-          if (const auto certificate = certificateOfTrustedBlock(*der)) addCertificate(documents, *certificate);
+          if (const auto certificate = certificateOfTrustedBlock(*der)) AddCertificate(documents, *certificate);
           break;
-        case kCrlBlock: addCrl(documents, *der); break;
+        case kCrlBlock: AddCrl(documents, *der); break;
         case kRequestBlock: LoadCSR(documents, *der); break;
         case kPrivateKeyBlock: LoadPK(documents, *der); break;
         case kRsaKeyBlock: LoadRPK(documents, *der); break;
@@ -256,16 +231,6 @@ void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
     }
     if (!collected.empty()) collected += L"\r\n";
     collected += line;
-  }
-}
-
-void MatchCert(TDocuments& documents, const crypto::SignedMessage& message) {
-  for (const crypto::SignerInfo& signer : message.signers) {
-    if (signer.issuer.empty()) continue;  // named by key identifier: no issuer and serial to compare
-    const std::wstring issuer = toWide(asn::BuildNameForms(signer.issuer, false).full);
-    const std::wstring serial = toWide(asn::FormatHex(signer.serialNumber));
-    for (const auto& cert : documents.CertList)
-      if (cert->IssuerStr == issuer && cert->SerialNumber == serial) cert->Signing = true;
   }
 }
 
@@ -331,7 +296,7 @@ void LoadPFX(TDocuments& documents, const std::vector<uint8_t>& bytes, LoadSetti
   if (contents) {
     settings.LastPFXPassword = password;
     for (const crypto::PfxCertificate& certificate : contents->certificates)
-      addCertificate(documents, certificate.der, toWide(certificate.friendlyName));
+      AddCertificate(documents, certificate.der, toWide(certificate.friendlyName));
   }
   documents.FormatType = 1;
   if (documents.CertList.empty()) throw SilentAbort();

@@ -13,6 +13,7 @@
 #include "crypto/pfx.h"
 #include "crypto/signed_message.h"
 #include "crypto/x509_common.h"
+#include "documents/message_documents.h"
 
 namespace zentrova {
 
@@ -44,11 +45,6 @@ void LoadDocuments(TDocuments& documents, const std::vector<uint8_t>& fileBytes,
 void LoadCert(TDocuments& documents, const std::vector<uint8_t>& fileBytes);
 void LoadPFX(TDocuments& documents, const std::vector<uint8_t>& fileBytes, LoadSettings& settings);
 void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes);
-// The certificates and CRLs a message or trust list carries, in its order.
-void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message);
-// Marks the certificates that belong to the message's signers (same issuer and
-// serial number, compared as text).
-void MatchCert(TDocuments& documents, const crypto::SignedMessage& message);
 bool LoadCSR(TDocuments& documents, asn::ByteView bytes);
 bool LoadPK(TDocuments& documents, asn::ByteView bytes);
 bool LoadRPK(TDocuments& documents, asn::ByteView bytes);

@@ -1,14 +1,104 @@
 #pragma once
-// The signed message of a file as the viewer shows it.
+// The signed message of a file as the viewer shows it: every signer, those of
+// nested signatures after the signer that carries them, with its certificate
+// reference, algorithms, time stamps, signed attributes and verdict, formatted
+// once when the document is built. Portable: no platform header.
 
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "crypto/signed_message.h"
+#include "crypto/verify.h"
+#include "documents/document_records.h"
+#include "documents/workers.h"
 
 namespace zentrova {
 
+class TDocuments;
+
+// The file hash check's text while the worker runs.
+inline const wchar_t kChecking[] = L"checking...";
+
+// Nested signatures are followed this many levels below the message's own
+// signers; deeper ones are left out (TSign::NestingCut says so).
+inline constexpr uint32_t kMaxNestingDepth = 3;
+
+// A message without signers makes no signature document.
+class NoSigners : public std::runtime_error {
+ public:
+  NoSigners() : std::runtime_error("the message has no signers") {}
+};
+
 class TSign {
  public:
-  virtual ~TSign() = default;
+  struct TSigner {
+    std::wstring Signer;
+    std::wstring Issuer;
+    std::wstring IssuerStr;
+    std::wstring SerialNumber;
+    std::wstring TimeStampOID;
+    std::wstring TimeStampTime;
+    std::wstring TimeStampSigner;
+    std::wstring TimeStampSerialNumber;
+    std::wstring TimeStampIssuerStr;
+    std::wstring HashAlgOID;
+    std::wstring HashAlgStr;
+    std::wstring HashEncAlgOID;
+    std::wstring HashEncAlgStr;
+    std::wstring Signature;
+    bool Status = false;
+    std::vector<TAttrs> Attrs;
+    // 0 for the message's own signers, 1 for those of a signature nested in
+    // one of them, and so on; Index is the signer's place in its own message.
+    uint32_t Depth = 0;
+    size_t Index = 0;
+  };
+
+  // Reads every signer of the message and checks each signature when the
+  // message carries its content. The certificates and CRLs of time-stamp
+  // tokens and nested signatures are added to documents on the way, and time
+  // stamp authorities are named from documents' certificates. Throws NoSigners
+  // for a message without signers.
+  TSign(const crypto::SignedMessage& message, TDocuments& documents);
+  ~TSign();
+  TSign(const TSign&) = delete;
+  TSign& operator=(const TSign&) = delete;
+
   uint32_t ContentType = 0;
+  std::wstring Version;
+  std::vector<TSigner> Signers;
+  bool IsContent = false;
+  std::wstring WinTrustStatus;
+  std::wstring SignedFile;
+  // Nested signatures deeper than kMaxNestingDepth were left out.
+  bool NestingCut = false;
+  // The running or finished file-hash check; empty when none was started.
+  std::shared_ptr<WinTrustHandOver> CheckWinTrust;
+
+  // An embedded signature's first fill: "checking..." and the file hash check
+  // started, once per document; nothing for other messages or later fills.
+  void StartFileHashCheck(TWorkers& Workers, const std::wstring& FileName);
+  // Takes a finished check's verdict into WinTrustStatus; true when it changed.
+  bool TakeWinTrustResult();
+
+  // A detached signature checked against content, the bytes of signedFile:
+  // every signer of the message itself is verified again.
+  void VerifyDetached(const crypto::SignedMessage& message, asn::ByteView content, const std::wstring& signedFile);
+
+ private:
+  // verifier: the signer's message's, or null when signatures are not checked.
+  void AddSigner(const crypto::SignedMessage& message, size_t index, uint32_t depth, TDocuments& documents,
+                 const crypto::SignerVerifier* verifier);
 };
+
+// "OK" for the trust provider's 0, "Failed" for any other code.
+std::wstring WinTrustText(int32_t result);
+
+// The signing-time text: local time, with milliseconds when it has them; empty
+// when the value is no time.
+std::wstring SigningTimeText(asn::ByteView value);
 
 }  // namespace zentrova

@@ -2,6 +2,8 @@
 
 #include "documents/cert_rows.h"
 #include "documents/key_rows.h"
+#include "documents/sign_rows.h"
+#include "documents/list_rows.h"
 
 namespace zentrova {
 
@@ -12,6 +14,15 @@ void BuildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, 
     case dtCert:
       BuildCertRows(rows, *documents.CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, TabIndex))), documents,
                     now);
+      break;
+    case dtSign:
+      if (documents.Sign) BuildSignRows(rows, *documents.Sign, documents, false);
+      break;
+    case dtCTL:
+      BuildCTLRows(rows, *documents.CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, TabIndex))), documents);
+      break;
+    case dtCRL:
+      BuildCRLRows(rows, *documents.CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, TabIndex))), documents);
       break;
     case dtCSR:
       BuildCSRRows(rows, *documents.CSRList.at(static_cast<size_t>(GetCSRIdxByTab(counts, TabIndex))), documents);

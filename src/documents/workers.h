@@ -21,6 +21,12 @@ struct ValidationHandOver {
   std::wstring Status;                  // read only after Finished
 };
 
+struct WinTrustHandOver {
+  std::atomic<bool> Terminated{false};  // set by the signature document: post nothing
+  std::atomic<bool> Finished{false};    // set by the worker once Result is written
+  int32_t Result = 0;                   // the trust provider's code; read only after Finished
+};
+
 class TWorkers {
  public:
   virtual ~TWorkers() = default;
@@ -29,6 +35,10 @@ class TWorkers {
   // Throws when no worker starts.
   virtual std::shared_ptr<ValidationHandOver> StartChainValidation(std::vector<uint8_t> der,
                                                                    const void* certIdentity) = 0;
+  // Starts the platform's check of a signed file's hash against its embedded
+  // signature, on the worker's own copy of the path. Throws when no worker
+  // starts.
+  virtual std::shared_ptr<WinTrustHandOver> StartFileHashCheck(std::wstring fileName) = 0;
 };
 
 }  // namespace zentrova

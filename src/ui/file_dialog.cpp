@@ -23,6 +23,7 @@ bool run(FileDialog& d, HWND owner, bool save) {
   ofn.lpstrFilter = d.filter.empty() ? nullptr : filter.c_str();
   ofn.lpstrFile = name.data();
   ofn.nMaxFile = static_cast<DWORD>(name.size());
+  ofn.lpstrInitialDir = d.initialDir.empty() ? nullptr : d.initialDir.c_str();
   ofn.lpstrTitle = d.title.empty() ? nullptr : d.title.c_str();
   ofn.lpstrDefExt = d.defaultExt.empty() ? nullptr : d.defaultExt.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | (d.overwritePrompt ? OFN_OVERWRITEPROMPT : 0) |

@@ -13,6 +13,7 @@ struct FileDialog {
   std::wstring filter;
   std::wstring defaultExt;
   std::wstring fileName;  // in: proposed name; out: the chosen one
+  std::wstring initialDir;  // the folder shown first; the system's choice when empty
   bool overwritePrompt = false;
   bool mustExist = false;
   bool hideReadOnly = true;

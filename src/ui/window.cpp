@@ -94,19 +94,33 @@ LRESULT CALLBACK Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;
-    try {
-      self->onDestroyed();
-    } catch (...) {
+    if (self->dispatchDepth_ > 0) {
+      self->destroyedPending_ = true;
+    } else {
+      try {
+        self->onDestroyed();
+      } catch (...) {
+      }
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
+  LRESULT result = 0;
+  ++self->dispatchDepth_;
   try {
-    return self->handleMessage(message, wParam, lParam);
+    result = self->handleMessage(message, wParam, lParam);
   } catch (...) {
     reportCurrentException(hwnd, message);
     if (message == WM_PAINT) ValidateRect(hwnd, nullptr);  // or it comes back at once
-    return message == WM_NCCREATE ? FALSE : (message == WM_CREATE ? -1 : 0);
+    result = message == WM_NCCREATE ? FALSE : (message == WM_CREATE ? -1 : 0);
   }
+  if (--self->dispatchDepth_ == 0 && self->destroyedPending_) {
+    self->destroyedPending_ = false;
+    try {
+      self->onDestroyed();  // may free self: nothing touches it afterwards
+    } catch (...) {
+    }
+  }
+  return result;
 }
 
 void showError(HWND owner, const std::wstring& text) noexcept {

@@ -40,12 +40,17 @@ class Window {
   void create(const CreateArgs& args);
 
   virtual LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  // Called after the handle is gone (WM_NCDESTROY).
+  // Called after the handle is gone (WM_NCDESTROY). When the window is
+  // destroyed while one of its own messages is still being handled (a modal
+  // dialog run from a command, say), the call waits until that handler has
+  // returned, so onDestroyed may free the object.
   virtual void onDestroyed() {}
 
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   HWND hwnd_ = nullptr;
+  int dispatchDepth_ = 0;
+  bool destroyedPending_ = false;
 };
 
 // Registers a window class of this module. A class of the same name left by an

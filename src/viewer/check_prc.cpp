@@ -3,6 +3,7 @@
 #include "documents/trust_status.h"
 #include "platform/chain_engine.h"
 #include "platform/module_reference.h"
+#include "viewer/check_win_trust.h"
 #include "viewer/main_form.h"
 
 namespace zentrova {
@@ -22,6 +23,10 @@ std::shared_ptr<ValidationHandOver> TCheckPrc::Start(std::vector<uint8_t> der, H
     PostMessageW(caller, WM_CERT_VALIDATED, reinterpret_cast<WPARAM>(certIdentity), 0);
   });
   return handOver;
+}
+
+std::shared_ptr<WinTrustHandOver> TWindowWorkers::StartFileHashCheck(std::wstring fileName) {
+  return TCheckWinTrust::Start(caller_, std::move(fileName));
 }
 
 }  // namespace zentrova

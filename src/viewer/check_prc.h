@@ -31,6 +31,7 @@ class TWindowWorkers final : public TWorkers {
                                                            const void* certIdentity) override {
     return TCheckPrc::Start(std::move(der), caller_, certIdentity);
   }
+  std::shared_ptr<WinTrustHandOver> StartFileHashCheck(std::wstring fileName) override;
 
  private:
   HWND caller_;

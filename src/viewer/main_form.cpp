@@ -1,9 +1,12 @@
 #include "viewer/main_form.h"
 
+#include "dialogs/entries_window.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "decoding/oid_format.h"
 #include "documents/cert_rows.h"
@@ -72,6 +75,7 @@ TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName)
 TMainForm::~TMainForm() {
   destroyed_ = true;  // onDestroyed must not free us again
   if (handle()) DestroyWindow(handle());
+  DeleteTemporaryFiles();  // also when the window belonged to another thread
 }
 
 void TMainForm::CreateControls() {
@@ -93,6 +97,11 @@ void TMainForm::CreateControls() {
                        editorMemo_ = memo;
                        ui::installInputPreview(memo, &preview_);
                      });
+  CertVT.OnNodeDblClick = [this](ui::VNode* node, int column) { CertVTNodeDblClick(node, column); };
+  CertVT.OnCreateEditor = [this, create = CertVT.OnCreateEditor](ui::VNode* node, int column) {
+    const bool suppressed = std::exchange(suppressEditor_, false);
+    return suppressed || !create ? nullptr : create(node, column);
+  };
   CertVT.create(handle(), RECT{0, 0, 0, 0}, kCertVTId);
   // Above the tab control, which clips its siblings: the page area is the tree's.
   SetWindowPos(CertVT.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -113,6 +122,7 @@ void TMainForm::CreateControls() {
 void TMainForm::SetUpMenu() {
   mnCopy.caption = L"Copy";
   mnShowEntries.caption = L"Show Entries";
+  mnShowEntries.onClick = [this] { mnShowEntriesClick(); };
   mnOpenInOS.caption = L"Open certificate";
   mnSignedFile.caption = L"Select signed file";
   mnSave.caption = L"Save signed content";
@@ -126,9 +136,13 @@ void TMainForm::SetUpMenu() {
   N2.separator = true;
   mnSettings.caption = L"Settings";
   mnAbout.caption = L"About";
+  mnSignedFile.onClick = [this] { mnSignedFileClick(); };
+  mnSave.onClick = [this] { mnSaveClick(); };
+  MenuTree.onPopup = [this] { UpdateSignMenuItems(); };
   MenuTree.items = {&mnCopy,     &mnShowEntries, &mnOpenInOS, &mnSignedFile, &mnSave,     &mnSavePublicKeyPEM,
                     &mnSavePublicKeyDER, &N1,    &mnOpenMSC,  &mnOpenLMSC,   &mnCSPs,     &mnOIDs,
                     &N2,         &mnSettings,    &mnAbout};
+  ConnectCommands();
 }
 
 void TMainForm::LayoutControls() {
@@ -147,6 +161,7 @@ void TMainForm::FormShow() {
   UpdateFonts();
   UpdateColors();
   CertVT.setColumnWidth(0, static_cast<int>(Settings.ColWidth));
+  CheckDetachedSignAtShow();
   ShowCertList();
   ShowWindow(handle(), SW_SHOW);
   SetFocus(CertVT.handle());
@@ -183,6 +198,9 @@ void TMainForm::TabControlChange() {
     case dtCert:
       FillTreeForCert(*CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, tab))));
       break;
+    case dtSign:
+      FillTreeForSign();
+      break;
     default: {
       RowList rows;
       BuildTabRows(rows, *this, tab, NowLocal());
@@ -190,6 +208,7 @@ void TMainForm::TabControlChange() {
       break;
     }
   }
+  if (ListForm && ListForm->handle() && IsWindowVisible(ListForm->handle())) ListForm->FindFocus();
 }
 
 void TMainForm::FillTreeForCert(TCert& Cert) {
@@ -244,10 +263,13 @@ void TMainForm::TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bo
 }
 
 void TMainForm::FormDestroy() {
+  // An entries window shows a document about to be freed.
+  if (entries_ && entries_->handle()) DestroyWindow(entries_->handle());
   SaveSettings();
-  if (FilesToDelete) {
-    for (const std::wstring& file : *FilesToDelete) DeleteFileW(file.c_str());
-    FilesToDelete.reset();
+  DeleteTemporaryFiles();
+  if (ListForm) {
+    ListForm->ClearRows();
+    ListForm->destroy();
   }
   CertVT.clear();
   ClearLists();
@@ -256,6 +278,8 @@ void TMainForm::FormDestroy() {
 void TMainForm::FormKeyDown(WPARAM Key) {
   HWND lister = GetParent(handle());
   if (!lister) return;
+  const ui::ShiftState shift = ui::ShiftState::current();
+  if (Key == 'E' && shift.ctrl && !shift.alt && !shift.shift) mnShowEntriesClick();
   if (isForwardedKey(Key)) PostMessageW(lister, WM_KEYDOWN, Key, 0);
   if (CanCloseOnEsc && Key == VK_ESCAPE) PostMessageW(lister, WM_KEYDOWN, VK_ESCAPE, 0);
 }
@@ -283,7 +307,7 @@ void TMainForm::LoadSettings() {
 }
 
 void TMainForm::SaveSettings() {
-  if (!CertVT.columns.empty()) Settings.ColWidth = static_cast<uint32_t>(CertVT.columns[0].width);
+  if (!CertVT.columns.empty() && CertVT.handle()) Settings.ColWidth = static_cast<uint32_t>(CertVT.columns[0].width);
   try {
     writeSettingsFile(moduleState().SettingsFileName, Settings);
   } catch (...) {
@@ -306,6 +330,8 @@ void TMainForm::UpdateColors() {
       Settings.Colorize ? static_cast<COLORREF>(text_color::kNavy) : GetSysColor(COLOR_WINDOWTEXT);
   LayoutControls();
   CertVT.refresh();
+  InvalidateRect(TabControl.handle(), nullptr, TRUE);
+  if (ListForm && ListForm->handle()) ListForm->ListVT.invalidate();
 }
 
 void TMainForm::FocusTreeOrEditor() {
@@ -330,7 +356,14 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CERT_VALIDATED:
       WMCertValidated(wParam);
       return 0;
+    case WM_WINTRUST_CHECKED:
+      WMWinTrustChecked();
+      return 0;
     case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) == TabControl.handle()) {
+        TabControlContextPopup();
+        return 0;
+      }
       if (reinterpret_cast<HWND>(wParam) == CertVT.handle()) {
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (at.x == -1 && at.y == -1) GetCursorPos(&at);  // from the keyboard

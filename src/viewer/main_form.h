@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "dialogs/list.h"
 #include "documents/document_lists.h"
 #include "documents/row_model.h"
 #include "documents/tabs.h"
@@ -23,6 +25,10 @@
 #include "viewer/file_loader.h"
 #include "viewer/settings.h"
 #include "viewer/tree_rendering.h"
+
+namespace dialogs {
+class EntriesWindow;
+}
 
 namespace zentrova {
 
@@ -88,9 +94,33 @@ class TMainForm : public ui::Window, public TDocuments {
   // The certificate on display, or none.
   TCert* ShownCertificate() const;
   void WMCertValidated(WPARAM certificate);
+  // The entries window of the CRL or CTL on display, modal.
+  void mnShowEntriesClick();
+  void ShowCRLEntries();
+  void ShowCTLEntries();
+  // Lists a trust list's collapsed extensions when their row's caption is
+  // double-clicked; that double-click opens no editor.
+  void CertVTNodeDblClick(ui::VNode* node, int column);
 
   // Passes the keyboard focus on to the open editor, else to the tree.
   void FocusTreeOrEditor();
+  // The signed message's tree; starts the file hash check of an embedded
+  // signature at the first fill.
+  void FillTreeForSign();
+  void WMWinTrustChecked();
+  // Verifies the detached signature against the file's bytes.
+  void VerifyDetachSign(const std::wstring& ASignedFile);
+  // At show: a detached signature whose extension is listed in SignExts is
+  // checked against the file named like it without that extension.
+  void CheckDetachedSignAtShow();
+  bool SignTabShown() const;
+  void mnSignedFileClick();
+  void mnSaveClick();
+  // Writes the message's content to ATarget; 0, or the system's error code.
+  // A message without content writes nothing.
+  DWORD SaveSignedContent(const std::wstring& ATarget);
+  // Shows "Select signed file" and "Save signed content" where they apply.
+  void UpdateSignMenuItems();
   // The host's search from the focused cell on, through the other tabs in the
   // search's direction; True when a hit was found and focused.
   bool Find(const std::wstring& SearchStr, bool flMatchCase, bool flWholeWord, bool flBackwards);
@@ -102,6 +132,29 @@ class TMainForm : public ui::Window, public TDocuments {
   void LayoutControls();
   HWND ListerWindow() const { return lister_; }
 
+  // --- context menu and commands ---
+  std::unique_ptr<dialogs::TListForm> ListForm;
+  void MenuTreePopup();
+  void CertVTKeyDown(WPARAM Key, ui::ShiftState Shift);
+  void mnCopyClick();
+  void mnOpenInOSClick();
+  void mnOpenMSCClick();
+  void mnOpenLMSCClick();
+  void mnSavePublicKeyDERClick();
+  void mnSavePublicKeyPEMClick();
+  void SavePublicKey(bool PEM);
+  void mnCSPsClick();
+  void mnOIDsClick();
+  void mnSettingsClick();
+  void mnAboutClick();
+  // The certificate list window, from a right click on the tab strip.
+  void TabControlContextPopup();
+  void CreateListForm();
+  // The kind of the selected tab; none without tabs.
+  std::optional<TDocType> CurrentDocType() const;
+  // Deletes the temporary files written for the system's viewer.
+  void DeleteTemporaryFiles() noexcept;
+
  protected:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void onDestroyed() override;
@@ -111,7 +164,13 @@ class TMainForm : public ui::Window, public TDocuments {
   void SetUpMenu();
   // Focuses and selects the cell, expanding and scrolling to its row.
   void FocusFoundCell(ui::VNode* node, int column);
+  void ConnectCommands();
+  std::vector<uint8_t> ShownObjectDER(TDocType type) const;
   bool destroyed_ = false;
+  // The entries window while one is open: closed before the documents go.
+  dialogs::EntriesWindow* entries_ = nullptr;
+  void ShowEntries(dialogs::EntriesWindow& window);
+  bool suppressEditor_ = false;  // set by a double-click that was handled
   HWND lister_ = nullptr;
   ui::InputPreview preview_;
   // The text box of the latest in-place editor (it lives as long as its edit).

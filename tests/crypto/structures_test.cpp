@@ -1,6 +1,8 @@
 // Certificates, CRLs, requests and keys against the fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "crypto/certificate.h"
 #include "crypto/crl.h"
 #include "crypto/key_length.h"
@@ -12,6 +14,8 @@ namespace {
 
 using crypto_test::fixture;
 using crypto_test::fromHex;
+
+asn::Bytes copy(asn::ByteView view) { return asn::Bytes(view.begin(), view.end()); }
 
 bool operator==(const asn::CivilTime& a, const asn::CivilTime& b) {
   return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
@@ -101,12 +105,14 @@ TEST(Crl, EntriesWithDatesAndReason) {
   ASSERT_TRUE(crl.nextUpdate);
   EXPECT_TRUE((*crl.nextUpdate == asn::CivilTime{2030, 1, 1, 0, 0, 0, 0}));
   ASSERT_EQ(crl.entries.size(), 2u);
-  EXPECT_EQ(crl.entries[0].serialNumber, fromHex("1001"));
-  EXPECT_TRUE((crl.entries[0].revocationDate == asn::CivilTime{2020, 6, 15, 12, 0, 0, 0}));
-  ASSERT_EQ(crl.entries[0].extensions.size(), 1u);
-  EXPECT_EQ(crl.entries[0].extensions[0].oid, "2.5.29.21");
-  EXPECT_EQ(crl.entries[0].extensions[0].value, fromHex("0a0101"));
-  EXPECT_TRUE(crl.entries[1].extensions.empty());
+  EXPECT_EQ(copy(crl.serialNumber(crl.entries[0])), fromHex("1001"));
+  EXPECT_TRUE((crypto::unpackTime(crl.entries[0].revocationDate) == asn::CivilTime{2020, 6, 15, 12, 0, 0, 0}));
+  const auto extensions = crl.entryExtensions(crl.entries[0]);
+  ASSERT_EQ(extensions.size(), 1u);
+  EXPECT_EQ(asn::oidFromContent(extensions[0].oid), "2.5.29.21");
+  EXPECT_FALSE(extensions[0].critical);
+  EXPECT_EQ(copy(extensions[0].value), fromHex("0a0101"));
+  EXPECT_TRUE(crl.entryExtensions(crl.entries[1]).empty());
   EXPECT_EQ(crl.extensions.size(), 2u);
   EXPECT_EQ(crl.issuer, crypto::parseCertificate(fixture("ca_rsa2048.der")).subject);
 
@@ -119,10 +125,37 @@ TEST(Crl, Version1WithoutNextUpdateOrExtensions) {
   EXPECT_FALSE(crl.nextUpdate);
   EXPECT_TRUE(crl.extensions.empty());
   ASSERT_EQ(crl.entries.size(), 2u);
-  EXPECT_EQ(crl.entries[0].serialNumber, fromHex("0102"));
-  EXPECT_EQ(crl.entries[1].serialNumber, fromHex("7f00aa"));
-  EXPECT_TRUE((crl.entries[1].revocationDate == asn::CivilTime{2051, 7, 4, 8, 30, 0, 0}));
-  EXPECT_TRUE(crl.entries[1].extensions.empty());
+  EXPECT_EQ(copy(crl.serialNumber(crl.entries[0])), fromHex("0102"));
+  EXPECT_EQ(copy(crl.serialNumber(crl.entries[1])), fromHex("7f00aa"));
+  EXPECT_TRUE((crypto::unpackTime(crl.entries[1].revocationDate) == asn::CivilTime{2051, 7, 4, 8, 30, 0, 0}));
+  EXPECT_EQ(crl.entries[1].extensionsLength, 0u);
+}
+
+TEST(Crl, TakesTheBytesOverWithoutMovingTheEntries) {
+  asn::Bytes bytes = fixture("crl_two_entries_reason.der");
+  const uint8_t* data = bytes.data();
+  const crypto::Crl crl = crypto::parseCrl(std::move(bytes));
+  EXPECT_EQ(crl.der.data(), data);
+  EXPECT_EQ(copy(crl.serialNumber(crl.entries[1])), fromHex("1002"));
+}
+
+TEST(Crl, PackedTimesRoundTrip) {
+  for (const asn::CivilTime& t : {asn::CivilTime{1950, 1, 1, 0, 0, 0, 0}, asn::CivilTime{1969, 12, 31, 23, 59, 59, 999},
+                                  asn::CivilTime{2000, 2, 29, 12, 30, 15, 5}, asn::CivilTime{9999, 12, 31, 23, 59, 59, 0},
+                                  asn::CivilTime{1, 1, 1, 0, 0, 0, 0}})
+    EXPECT_TRUE((crypto::unpackTime(crypto::packTime(t)) == t)) << t.year;
+  EXPECT_EQ(crypto::packTime({1970, 1, 2, 0, 0, 0, 0}), 86400000);
+}
+
+TEST(Crl, MalformedEntryExtensionsFailTheList) {
+  // One entry whose extension OID runs off its end: the list is refused when read,
+  // so reading the records later cannot fail.
+  asn::Bytes crl = fixture("crl_two_entries_reason.der");
+  const asn::Bytes reasonOid = fromHex("0603551d15");
+  auto at = std::search(crl.begin(), crl.end(), reasonOid.begin(), reasonOid.end());
+  ASSERT_NE(at, crl.end());
+  at[4] = 0x95;  // last OID byte with its continuation bit set
+  EXPECT_THROW(crypto::parseCrl(crl), asn::DerError);
 }
 
 TEST(Request, SubjectKeyAndAttributes) {

@@ -218,6 +218,10 @@ class HeldWorkers final : public TWorkers {
     handOvers.push_back(handOver);
     return handOver;
   }
+  std::shared_ptr<WinTrustHandOver> StartFileHashCheck(std::wstring) override {
+    if (refuse) throw std::runtime_error("no thread");
+    return std::make_shared<WinTrustHandOver>();
+  }
   struct Start {
     std::vector<uint8_t> der;
     const void* identity;

@@ -17,10 +17,9 @@ struct SeenDialog {
 std::thread answer(SeenDialog& seen, const wchar_t* typed, int button) {
   return std::thread([&seen, typed, button] {
     HWND dialog = nullptr;
+    // Shown only after WM_INITDIALOG has filled it: read it no earlier.
     for (int i = 0; i < 500 && !dialog; ++i) {
       dialog = FindWindowW(L"#32770", L"Password");
-      // The caption is set before the edit is filled: the dialog is ready once
-      // it shows, after its initialisation.
       if (dialog && !IsWindowVisible(dialog)) dialog = nullptr;
       if (!dialog) Sleep(10);
     }

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "documents/cert.h"
+#include "documents/sign_rows.h"
 #include "documents/tab_rows.h"
 #include "documents/trust_status.h"
 #include "dump_format.h"
 #include "viewer/check_prc.h"
+#include "viewer/check_win_trust.h"
 #include "viewer/clock.h"
 #include "viewer/file_loader.h"
 #include "viewer/main_form.h"
@@ -83,12 +85,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (result.opened) {
       result.formatType = documents.FormatType;
+      const bool embedded = documents.Sign && documents.Sign->ContentType == content_type::kPkcs7SignedEmbed;
       if (wait) {
         validateAll(documents);
+        if (embedded) documents.Sign->WinTrustStatus = WinTrustText(TCheckWinTrust::Execute(file));
       } else {
         // As in the first fill of a tab never shown.
         for (const auto& cert : documents.CertList)
           if (cert->TrustStatus.empty()) cert->TrustStatus = kValidating;
+        if (embedded) documents.Sign->WinTrustStatus = kChecking;
       }
       const int32_t tabs = tabCount(CountTabs(documents));
       for (int32_t tab = 0; tab < tabs; ++tab) {

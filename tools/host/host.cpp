@@ -3,17 +3,26 @@
 // window whose client area the plug-in window fills, a message loop, keys to the
 // focused window, FreeLibrary), interactively or as a script of steps that each
 // print one line.
+//
+// The script runs from a timer of the Lister window, one step per tick, so it
+// goes on inside whatever message loop is running: a step may open a modal
+// window (a menu command, a key), and the following steps then run in that
+// window's loop, and can look at it, take its picture or press its keys.
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <commctrl.h>
+
+#include <memory>
 
 #include "png_writer.h"
 
@@ -35,7 +44,24 @@ struct Module {
 Module module;
 HWND lister = nullptr;
 HWND pluginWindow = nullptr;
+// The focus as a step last left it: while another program is in front, this
+// thread has none, and keys still go where the user left it.
+HWND lastFocus = nullptr;
 std::vector<WPARAM> keysAtLister;
+
+constexpr UINT_PTR kStepTimer = 1;
+constexpr UINT_PTR kMenuTimer = 2;
+
+// The script: steps, the position in it, and the phase of a step that takes
+// several ticks (a key press, a picture, a menu).
+struct Script {
+  std::vector<std::wstring> args;
+  size_t next = 0;
+  bool interactive = false;
+  int exitCode = 0;
+  std::function<void()> continuation;  // the rest of a step, at the next tick
+  bool done = false;
+} script;
 
 const std::map<std::wstring, UINT>& keyNames() {
   static const std::map<std::wstring, UINT> names = {
@@ -43,6 +69,7 @@ const std::map<std::wstring, UINT>& keyNames() {
       {L"Up", VK_UP},      {L"Down", VK_DOWN},    {L"Left", VK_LEFT},   {L"Right", VK_RIGHT},
       {L"Home", VK_HOME},  {L"End", VK_END},      {L"PgUp", VK_PRIOR},  {L"PgDn", VK_NEXT},
       {L"Del", VK_DELETE}, {L"Ins", VK_INSERT},   {L"Back", VK_BACK},   {L"Apps", VK_APPS},
+      {L"Shift", VK_SHIFT}, {L"Ctrl", VK_CONTROL}, {L"Alt", VK_MENU},
   };
   return names;
 }
@@ -83,7 +110,10 @@ UINT parseKey(const std::wstring& text, bool& ctrl, bool& shift, bool& alt) {
 }
 
 void out(const std::wstring& line) {
-  std::fputs((std::string(line.begin(), line.end()) + "\n").c_str(), stdout);
+  const int n = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), text.data(), n, nullptr, nullptr);
+  std::fputs((text + "\n").c_str(), stdout);
   std::fflush(stdout);
 }
 
@@ -108,8 +138,19 @@ void fitPlugin() {
   MoveWindow(pluginWindow, 0, 0, r.right, r.bottom, TRUE);
 }
 
+void runTick();
+void pickFromMenu();
+
 LRESULT CALLBACK listerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_TIMER:
+      if (wParam == kStepTimer) {
+        KillTimer(hwnd, kStepTimer);
+        runTick();
+      } else if (wParam == kMenuTimer) {
+        pickFromMenu();
+      }
+      return 0;
     case WM_SIZE:
       fitPlugin();
       return 0;
@@ -136,8 +177,12 @@ Fn exportOf(HMODULE handle, const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(handle, name)));
 }
 
+// The module's path, for the soak's reloads.
+std::wstring loadedModulePath;
+
 bool loadModule(const std::wstring& path) {
   module = Module{};
+  loadedModulePath = path;
   module.handle = LoadLibraryW(path.c_str());
   if (!module.handle) return false;
   module.detect = exportOf<ListGetDetectStringFn>(module.handle, "ListGetDetectString");
@@ -159,15 +204,54 @@ void createLister(int width, int height) {
                            width, height, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
-bool screenshot(const std::wstring& path) {
-  pump(400);
-  if (pluginWindow && IsWindow(pluginWindow)) {
-    RedrawWindow(lister, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  }
-  pump(200);
-  RECT r;
+// Every visible top-level window of this process: the Lister, dialogs, menus.
+// Enumeration callbacks are named functions: 32-bit ones must be __stdcall.
+BOOL CALLBACK collectProcessWindow(HWND hwnd, LPARAM param) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  if (process == GetCurrentProcessId() && IsWindowVisible(hwnd))
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+  return TRUE;
+}
+
+std::vector<HWND> processWindows() {
+  std::vector<HWND> windows;
+  EnumWindows(&collectProcessWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+std::wstring className(HWND hwnd) {
+  wchar_t name[128] = {};
+  GetClassNameW(hwnd, name, 128);
+  return name;
+}
+
+std::wstring windowText(HWND hwnd) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void redrawAll() {
+  for (HWND hwnd : processWindows())
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+}
+
+// The screen area of every visible window of the process, as the user sees it.
+bool capture(const std::wstring& path) {
+  RECT r{};
   GetWindowRect(lister, &r);
+  for (HWND hwnd : processWindows()) {
+    RECT w{};
+    GetWindowRect(hwnd, &w);
+    UnionRect(&r, &r, &w);
+  }
+  r.left = std::max<LONG>(r.left, 0);
+  r.top = std::max<LONG>(r.top, 0);
+  r.right = std::min<LONG>(r.right, GetSystemMetrics(SM_CXSCREEN));
+  r.bottom = std::min<LONG>(r.bottom, GetSystemMetrics(SM_CYSCREEN));
   const int width = r.right - r.left, height = r.bottom - r.top;
+  if (width <= 0 || height <= 0) return false;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
@@ -195,33 +279,209 @@ bool screenshot(const std::wstring& path) {
   return writePng(path, width, height, rgb);
 }
 
-void pressKey(UINT key, bool ctrl, bool shift, bool alt) {
-  BYTE saved[256], state[256];
-  GetKeyboardState(saved);
-  std::memcpy(state, saved, sizeof state);
+// Runs the rest of the current step after ms milliseconds of the message loop.
+void later(DWORD ms, std::function<void()> then) {
+  script.continuation = std::move(then);
+  SetTimer(lister, kStepTimer, ms ? ms : 1, nullptr);
+}
+void nextStepAfter(DWORD ms) { later(ms, nullptr); }
+
+// The key goes where the focus is: the viewer, or a window it opened. Ctrl with
+// Alt arrives as a plain key press, as on Windows; Alt alone as a system key.
+void pressKey(UINT key, bool ctrl, bool shift, bool alt, std::function<void()> then) {
+  auto saved = std::make_shared<std::vector<BYTE>>(256);
+  GetKeyboardState(saved->data());
+  std::vector<BYTE> state = *saved;
   if (ctrl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
   if (shift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
   if (alt) state[VK_MENU] = state[VK_LMENU] = 0x80;
-  SetKeyboardState(state);
+  SetKeyboardState(state.data());
   HWND target = GetFocus();
+  if (!target && lastFocus && IsWindow(lastFocus) && IsWindowVisible(lastFocus)) target = lastFocus;
   if (!target) target = pluginWindow ? pluginWindow : lister;
-  const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-  const UINT up = alt ? WM_SYSKEYUP : WM_KEYUP;
+  const bool system = alt && !ctrl;
+  const UINT down = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  const UINT up = system ? WM_SYSKEYUP : WM_KEYUP;
   const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
-  PostMessageW(target, down, key, 1 | (scan << 16));
-  pump(20);
-  // Focus may have moved (an editor closed); the release goes where the press went.
-  if (IsWindow(target)) PostMessageW(target, up, key, 1 | (scan << 16) | (1u << 30) | (1u << 31));
-  pump(20);
-  SetKeyboardState(saved);
+  PostMessageW(target, down, key, 1 | (scan << 16) | (system ? (1u << 29) : 0));
+  later(20, [=] {
+    // Focus may have moved (an editor closed); the release goes where the press went.
+    if (IsWindow(target)) PostMessageW(target, up, key, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+    later(20, [=] {
+      SetKeyboardState(saved->data());
+      then();
+    });
+  });
 }
 
 void closePlugin() {
   if (pluginWindow) {
     module.close(pluginWindow);
     pluginWindow = nullptr;
-    pump(50);
   }
+}
+
+struct ChildSearch {
+  const wchar_t* name;
+  HWND found;
+};
+
+BOOL CALLBACK matchChild(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<ChildSearch*>(param);
+  if (className(hwnd) == search->name && IsWindowVisible(hwnd)) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND findChild(HWND parent, const wchar_t* wanted) {
+  ChildSearch search{wanted, nullptr};
+  EnumChildWindows(parent, &matchChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The tree's context menu: asked for as the keyboard does (no mouse position),
+// then read and answered from a timer that runs inside the menu's loop.
+struct MenuRequest {
+  std::wstring caption;  // empty: list the items only
+  bool active = false;
+  DWORD started = 0;
+} menuRequest;
+
+std::wstring itemText(HMENU menu, UINT position) {
+  wchar_t text[256] = {};
+  GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
+  return text;
+}
+
+void finishMenu(const std::wstring& line) {
+  KillTimer(lister, kMenuTimer);
+  menuRequest.active = false;
+  out(line);
+  nextStepAfter(150);
+}
+
+void pickFromMenu() {
+  if (!menuRequest.active) return;
+  HWND menuWindow = nullptr;
+  for (HWND hwnd : processWindows())
+    if (className(hwnd) == L"#32768") menuWindow = hwnd;
+  if (!menuWindow) {
+    if (GetTickCount() - menuRequest.started > 3000) finishMenu(L"menu: no menu");
+    return;
+  }
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0));
+  const int count = menu ? GetMenuItemCount(menu) : 0;
+  std::wstring listing;
+  int downs = 0, target = -1;
+  for (int i = 0; i < count; ++i) {
+    if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
+    ++downs;
+    std::wstring text = itemText(menu, static_cast<UINT>(i));
+    const size_t tab = text.find(L'\t');
+    const std::wstring caption = text.substr(0, tab);
+    if (target < 0 && !menuRequest.caption.empty() && caption == menuRequest.caption) target = downs;
+    if (tab != std::wstring::npos) text = caption + L" [" + text.substr(tab + 1) + L"]";
+    listing += (listing.empty() ? L"" : L" | ") + text;
+  }
+  if (target < 0) {
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    finishMenu(menuRequest.caption.empty() ? L"menu: " + listing
+                                           : L"menu: no item " + menuRequest.caption + L" in " + listing);
+    return;
+  }
+  for (int i = 0; i < target; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+  finishMenu(L"menu " + menuRequest.caption);
+}
+
+void openTreeMenu(const std::wstring& caption) {
+  HWND tree = pluginWindow ? findChild(pluginWindow, L"ZentrovaVirtualTree") : nullptr;
+  if (!tree) {
+    out(L"menu: no tree");
+    nextStepAfter(1);
+    return;
+  }
+  menuRequest = {caption, true, GetTickCount()};
+  SetTimer(lister, kMenuTimer, 30, nullptr);
+  PostMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(-1, -1));
+}
+
+// A right click on the first tab of the viewer's tab strip.
+void rightClickTabs() {
+  HWND tabs = pluginWindow ? findChild(pluginWindow, WC_TABCONTROLW) : nullptr;
+  if (!tabs) {
+    out(L"tab menu: no tabs");
+    nextStepAfter(1);
+    return;
+  }
+  RECT item{};
+  if (!SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item))) item = {0, 0, 20, 20};
+  const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  PostMessageW(tabs, WM_RBUTTONDOWN, MK_RBUTTON, at);
+  PostMessageW(tabs, WM_RBUTTONUP, 0, at);
+  out(L"tab menu");
+  nextStepAfter(200);
+}
+
+BOOL CALLBACK collectChildText(HWND child, LPARAM param) {
+  const std::wstring text = windowText(child);
+  if (IsWindowVisible(child) && !text.empty() && text.size() < 200)
+    reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(text);
+  return TRUE;
+}
+
+// "Caption [control texts]" for each visible window of the process but the Lister.
+std::wstring describeWindows() {
+  std::wstring line;
+  for (HWND hwnd : processWindows()) {
+    if (hwnd == lister) continue;
+    std::wstring entry = className(hwnd) == L"#32768" ? L"menu" : windowText(hwnd);
+    std::vector<std::wstring> texts;
+    EnumChildWindows(hwnd, &collectChildText, reinterpret_cast<LPARAM>(&texts));
+    if (!texts.empty()) {
+      entry += L" [";
+      for (size_t i = 0; i < texts.size(); ++i) entry += (i ? L" | " : L"") + texts[i];
+      entry += L"]";
+    }
+    line += (line.empty() ? L"" : L"; ") + entry;
+  }
+  return L"windows: " + (line.empty() ? L"none" : line);
+}
+
+std::wstring clipboardText() {
+  if (!OpenClipboard(nullptr)) return L"busy";
+  std::wstring text = L"none";
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = L"\"" + std::wstring(chars, wcsnlen(chars, GlobalSize(data) / sizeof(wchar_t))) + L"\"";
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void endScript(int code) {
+  script.done = true;
+  script.exitCode = code;
+  if (!script.interactive || code) {
+    PostQuitMessage(code);
+  } else {
+    SetPropW(lister, L"interactive", reinterpret_cast<HANDLE>(1));
+    if (pluginWindow) SetFocus(pluginWindow);
+  }
+}
+
+// Where the plug-in window stands after a search, as it answers its query
+// message: " tab T row R column C" (row and column "none" without a focus).
+std::wstring cellReport() {
+  if (!pluginWindow || !IsWindow(pluginWindow)) return L"";
+  static const UINT query = RegisterWindowMessageW(L"Zentrova.CellQuery");
+  const auto ask = [](WPARAM what) { return static_cast<int>(SendMessageW(pluginWindow, query, what, 0)); };
+  const auto number = [](int value) { return value < 0 ? std::wstring(L"none") : std::to_wstring(value); };
+  return L" tab " + number(ask(0)) + L" row " + number(ask(1)) + L" column " + number(ask(2));
 }
 
 // ---- soak: what a user browsing a folder does, many times over ----
@@ -268,6 +528,17 @@ HWND findTabControl(HWND parent) {
   return FindWindowExW(parent, nullptr, L"SysTabControl32", nullptr);
 }
 
+// A key press as pressKey makes it, run to its end before the next one.
+void soakKey(UINT key) {
+  HWND target = GetFocus();
+  if (!target) target = pluginWindow ? pluginWindow : lister;
+  const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+  PostMessageW(target, WM_KEYDOWN, key, 1 | (scan << 16));
+  pump(20);
+  if (IsWindow(target)) PostMessageW(target, WM_KEYUP, key, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+  pump(20);
+}
+
 struct SoakCounts {
   int files = 0, opened = 0, tabs = 0, keys = 0;
 };
@@ -309,11 +580,12 @@ void soakFile(const std::wstring& file, SoakCounts& counts) {
     if (clickTab(tabs, tab)) ++counts.tabs;
     if (GetFocus() != nullptr && !IsChild(pluginWindow, GetFocus())) SetFocus(pluginWindow);
     for (UINT key : kKeys) {
-      pressKey(key, false, false, false);
+      soakKey(key);
       ++counts.keys;
     }
   }
   closePlugin();
+  pump(50);
 }
 
 // Rounds over the files in one process; the module is unloaded and loaded
@@ -340,23 +612,134 @@ bool soak(int rounds, const std::vector<std::wstring>& files, const std::wstring
   return true;
 }
 
-// Where the plug-in window stands after a search, as it answers its query
-// message: " tab T row R column C" (row and column "none" without a focus).
-std::wstring cellReport() {
-  if (!pluginWindow || !IsWindow(pluginWindow)) return L"";
-  static const UINT query = RegisterWindowMessageW(L"Zentrova.CellQuery");
-  const auto ask = [](WPARAM what) { return static_cast<int>(SendMessageW(pluginWindow, query, what, 0)); };
-  const auto number = [](int value) { return value < 0 ? std::wstring(L"none") : std::to_wstring(value); };
-  return L" tab " + number(ask(0)) + L" row " + number(ask(1)) + L" column " + number(ask(2));
-}
 
 int usage() {
   std::fputs(
       "usage: zhost [--module PATH] [--size WxH] [--interactive] STEP...\n"
-      "steps: --detect N | --open FILE | --search TEXT [--flags N] | --key NAME | --focus | --pump MS |\n"
-      "       --screenshot PNG | --close | --soak ROUNDS FILE-OR-FOLDER... (the rest of the line)\n",
+      "steps: --detect N | --open FILE | --search TEXT [--flags N] | --key NAME | --pump MS |\n"
+      "       --screenshot PNG | --close | --menu CAPTION | --menu-items | --tab-menu | --windows |\n"
+      "       --clipboard | --focus | --soak ROUNDS FILE-OR-FOLDER... (the rest of the line)\n",
       stderr);
   return 2;
+}
+
+// One step, or the rest of one.
+void runTick() {
+  if (script.continuation) {
+    auto then = std::move(script.continuation);
+    script.continuation = nullptr;
+    then();
+    return;
+  }
+  if (script.done) return;
+  if (HWND focus = GetFocus()) lastFocus = focus;
+  auto& args = script.args;
+  size_t& i = script.next;
+  if (i >= args.size()) {
+    endScript(0);
+    return;
+  }
+  const std::wstring step = args[i++];
+  auto next = [&]() -> std::wstring { return i < args.size() ? args[i++] : std::wstring(); };
+  if (step == L"--detect") {
+    const int size = _wtoi(next().c_str());
+    std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 1) + 16, '\x7F');
+    module.detect(buffer.data(), size);
+    out(std::wstring(buffer.data(), buffer.data() + strnlen(buffer.data(), buffer.size())));
+    nextStepAfter(1);
+  } else if (step == L"--open") {
+    std::wstring file = next();
+    closePlugin();
+    pluginWindow = module.load(lister, file.data(), 0);
+    fitPlugin();
+    out(pluginWindow ? L"opened" : L"no window");
+    nextStepAfter(50);
+  } else if (step == L"--search") {
+    std::wstring text = next();
+    int flags = 0;
+    if (i < args.size() && args[i] == L"--flags") {
+      ++i;
+      flags = _wtoi(next().c_str());
+    }
+    const int result = module.search(pluginWindow, text.data(), flags);
+    later(20, [result] {
+      out(std::to_wstring(result) + cellReport());
+      nextStepAfter(1);
+    });
+  } else if (step == L"--key") {
+    const std::wstring name = next();
+    bool ctrl, shift, alt;
+    const UINT key = parseKey(name, ctrl, shift, alt);
+    if (!key) {
+      usage();
+      endScript(2);
+      return;
+    }
+    keysAtLister.clear();
+    pressKey(key, ctrl, shift, alt, [] {
+      std::wstring line = L"lister got:";
+      if (keysAtLister.empty()) line += L" none";
+      for (WPARAM k : keysAtLister) line += L" " + keyName(k);
+      out(line);
+      nextStepAfter(1);
+    });
+  } else if (step == L"--pump") {
+    const DWORD ms = static_cast<DWORD>(_wtoi(next().c_str()));
+    later(ms, [] {
+      out(L"pumped");
+      nextStepAfter(1);
+    });
+  } else if (step == L"--screenshot") {
+    const std::wstring path = next();
+    later(400, [path] {
+      redrawAll();
+      later(200, [path] {
+        out(capture(path) ? L"screenshot " + path : L"screenshot failed");
+        nextStepAfter(1);
+      });
+    });
+  } else if (step == L"--close") {
+    closePlugin();
+    later(50, [] {
+      out(L"closed");
+      nextStepAfter(1);
+    });
+  } else if (step == L"--focus") {
+    // As a Lister does when its window is activated: the focus goes to the
+    // Lister window, which hands it to the plug-in's window.
+    SetFocus(nullptr);
+    SetFocus(lister);
+    later(20, [] {
+      wchar_t name[64] = L"none";
+      if (HWND focused = GetFocus()) GetClassNameW(focused, name, 64);
+      out(std::wstring(L"focused ") + name);
+      nextStepAfter(1);
+    });
+  } else if (step == L"--soak") {
+    // Runs to its end inside this tick, the rest of the line being its files.
+    const int rounds = _wtoi(next().c_str());
+    std::vector<std::wstring> paths(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    i = args.size();
+    closePlugin();
+    pump(50);
+    if (soak(rounds, soakFiles(paths), loadedModulePath)) nextStepAfter(1);
+    else endScript(1);
+  } else if (step == L"--menu") {
+    openTreeMenu(next());
+  } else if (step == L"--menu-items") {
+    openTreeMenu(L"");
+  } else if (step == L"--tab-menu") {
+    rightClickTabs();
+  } else if (step == L"--windows") {
+    out(describeWindows());
+    nextStepAfter(1);
+  } else if (step == L"--clipboard") {
+    out(L"clipboard: " + clipboardText());
+    nextStepAfter(1);
+  } else {
+    usage();
+    endScript(2);
+  }
 }
 
 }  // namespace
@@ -369,13 +752,12 @@ int wmain(int argc, wchar_t** argv) {
   folder = folder.substr(0, folder.find_last_of(L"\\/") + 1);
   std::wstring modulePath = folder + (sizeof(void*) == 8 ? L"Zentrova.wlx64" : L"Zentrova.wlx");
   int width = 1000, height = 700;
-  bool interactive = false;
 
   size_t i = 0;
   for (; i < args.size(); ++i) {
     if (args[i] == L"--module" && i + 1 < args.size()) modulePath = args[++i];
     else if (args[i] == L"--size" && i + 1 < args.size()) swscanf(args[++i].c_str(), L"%dx%d", &width, &height);
-    else if (args[i] == L"--interactive") interactive = true;
+    else if (args[i] == L"--interactive") script.interactive = true;
     else break;
   }
   if (!loadModule(modulePath)) {
@@ -383,86 +765,22 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   createLister(width, height);
-  pump(20);
+  script.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  nextStepAfter(20);
 
-  for (; i < args.size(); ++i) {
-    const std::wstring& step = args[i];
-    auto next = [&]() -> std::wstring { return i + 1 < args.size() ? args[++i] : std::wstring(); };
-    if (step == L"--detect") {
-      const int size = _wtoi(next().c_str());
-      std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 1) + 16, '\x7F');
-      module.detect(buffer.data(), size);
-      out(std::wstring(buffer.data(), buffer.data() + strnlen(buffer.data(), buffer.size())));
-    } else if (step == L"--open") {
-      std::wstring file = next();
-      closePlugin();
-      pluginWindow = module.load(lister, file.data(), 0);
-      fitPlugin();
-      pump(50);
-      out(pluginWindow ? L"opened" : L"no window");
-    } else if (step == L"--search") {
-      std::wstring text = next();
-      int flags = 0;
-      if (i + 1 < args.size() && args[i + 1] == L"--flags") {
-        ++i;
-        flags = _wtoi(next().c_str());
-      }
-      const int result = module.search(pluginWindow, text.data(), flags);
-      pump(20);
-      out(std::to_wstring(result) + cellReport());
-    } else if (step == L"--key") {
-      const std::wstring name = next();
-      bool ctrl, shift, alt;
-      const UINT key = parseKey(name, ctrl, shift, alt);
-      if (!key) return usage();
-      keysAtLister.clear();
-      pressKey(key, ctrl, shift, alt);
-      std::wstring line = L"lister got:";
-      if (keysAtLister.empty()) line += L" none";
-      for (WPARAM k : keysAtLister) line += L" " + keyName(k);
-      out(line);
-    } else if (step == L"--focus") {
-      // As a Lister does when its window is activated: the focus goes to the
-      // Lister window, which hands it to the plug-in's window.
-      SetFocus(nullptr);
-      SetFocus(lister);
-      pump(20);
-      wchar_t className[64] = L"none";
-      if (HWND focused = GetFocus()) GetClassNameW(focused, className, 64);
-      out(std::wstring(L"focused ") + className);
-    } else if (step == L"--pump") {
-      pump(static_cast<DWORD>(_wtoi(next().c_str())));
-      out(L"pumped");
-    } else if (step == L"--screenshot") {
-      const std::wstring path = next();
-      out(screenshot(path) ? L"screenshot " + path : L"screenshot failed");
-    } else if (step == L"--soak") {
-      const int rounds = _wtoi(next().c_str());
-      std::vector<std::wstring> paths(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-      i = args.size();
-      closePlugin();
-      if (!soak(rounds, soakFiles(paths), modulePath)) return 1;
-    } else if (step == L"--close") {
-      closePlugin();
-      out(L"closed");
-    } else {
-      return usage();
-    }
+  // The script runs from the Lister's timer; the loop ends when it is done (or,
+  // interactively, when the Lister window closes). Modal windows still open
+  // then end their loops on the quit message.
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
   }
-
-  if (interactive) {
-    SetPropW(lister, L"interactive", reinterpret_cast<HANDLE>(1));
-    if (pluginWindow) SetFocus(pluginWindow);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    lister = nullptr;
-  }
+  if (!IsWindow(lister)) lister = nullptr;
   closePlugin();
+  pump(50);
   if (lister) DestroyWindow(lister);
   pump(20);
   FreeLibrary(module.handle);
-  return 0;
+  return script.exitCode;
 }

@@ -1,0 +1,178 @@
+// Large revocation and trust lists (made by bench/make-large-lists.py; paths in
+// ZENTROVA_BIG_CRL and ZENTROVA_BIG_CATALOG): opening through the exports until
+// the first paint, the memory that adds, and the entries window's commands.
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "bench.h"
+#include "crypto/classify.h"
+#include "crypto/thumbprint.h"
+#include "dialogs/clipboard_text.h"
+#include "dialogs/crl_entry_form.h"
+#include "documents/document_lists.h"
+#include "documents/entries_export.h"
+#include "documents/entries_order.h"
+#include "documents/loader.h"
+#include "viewer/file_loader.h"
+#include "viewer/module_state.h"
+
+namespace {
+
+using LoadWFn = HWND(__stdcall*)(HWND, wchar_t*, int);
+using CloseFn = void(__stdcall*)(HWND);
+
+template <typename Fn>
+Fn exportOf(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+void pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Committed private memory (Wine leaves PrivateUsage at 0; PagefileUsage is the same figure).
+size_t privateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+  return std::max<size_t>(counters.PrivateUsage, counters.PagefileUsage);
+}
+
+std::wstring fromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return {};
+  return std::filesystem::path(value).wstring();
+}
+
+// ListLoadW until the first paint, median of a few rounds; the memory is
+// measured in the first round, with the module already loaded.
+void openThroughExports(const char* arch, const std::wstring& file, const char* name, int rounds, size_t entries) {
+  HMODULE module = LoadLibraryW(std::filesystem::path(ZENTROVA_MODULE_PATH).c_str());
+  if (!module) return;
+  auto load = exportOf<LoadWFn>(module, "ListLoadW");
+  auto close = exportOf<CloseFn>(module, "ListCloseWindow");
+  HWND lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  std::vector<double> times;
+  for (int round = 0; round < rounds; ++round) {
+    std::wstring path = file;
+    const size_t before = privateBytes();
+    const auto start = bench::Clock::now();
+    HWND window = load(lister, path.data(), 0);
+    RedrawWindow(lister, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    times.push_back(bench::millisecondsSince(start));
+    if (!window) {
+      std::printf("bench %s_%s n/a (did not open)\n", name, arch);
+      break;
+    }
+    if (round == 0 && entries) {
+      const double added = static_cast<double>(privateBytes()) - static_cast<double>(before);
+      const double fileSize = static_cast<double>(std::filesystem::file_size(file));
+      bench::report(arch, std::string(name) + "_memory_added", added / 1048576.0, "MB");
+      bench::report(arch, std::string(name) + "_memory_beyond_file_per_entry", (added - fileSize) / entries, "B");
+    }
+    close(window);
+    pump();
+  }
+  DestroyWindow(lister);
+  FreeLibrary(module);
+  if (!times.empty()) {
+    std::sort(times.begin(), times.end());
+    bench::report(arch, std::string(name) + "_listload_to_first_paint", times[times.size() / 2], "ms");
+  }
+}
+
+// Where the opening time goes: reading, classifying, parsing, building.
+void openingSteps(const char* arch, const std::wstring& file) {
+  zentrova::EnsureModuleServices();
+  auto start = bench::Clock::now();
+  std::vector<uint8_t> bytes = zentrova::ReadWholeFile(file);
+  bench::report(arch, "big_crl_step_read", bench::millisecondsSince(start), "ms");
+  start = bench::Clock::now();
+  auto found = crypto::classify(bytes);
+  bench::report(arch, "big_crl_step_classify_and_parse", bench::millisecondsSince(start), "ms");
+  if (!found || !found->parsed.crl) return;
+  crypto::Crl crl = std::move(*found->parsed.crl);
+  start = bench::Clock::now();
+  (void)crypto::sha1Thumbprint(crl.der);
+  (void)crypto::md5Thumbprint(crl.der);
+  bench::report(arch, "big_crl_step_thumbprints", bench::millisecondsSince(start), "ms");
+  start = bench::Clock::now();
+  zentrova::TCRL document(std::move(crl));
+  bench::report(arch, "big_crl_step_document", bench::millisecondsSince(start), "ms");
+}
+
+void entriesWindow(const char* arch, const std::wstring& file) {
+  zentrova::EnsureModuleServices();
+  zentrova::TDocuments documents(file);
+  zentrova::LoadSettings settings;
+  zentrova::LoadDocuments(documents, zentrova::ReadWholeFile(file), settings);
+  if (documents.CRLList.empty()) return;
+  const zentrova::TCRL& crl = *documents.CRLList[0];
+
+  auto start = bench::Clock::now();
+  {
+    dialogs::TCRLEntryForm form(crl);
+    form.CreateFor(nullptr);
+    ShowWindow(form.handle(), SW_SHOWNOACTIVATE);
+    UpdateWindow(form.handle());
+    bench::report(arch, "crl_entries_window_open", bench::millisecondsSince(start), "ms");
+
+    start = bench::Clock::now();
+    form.SortByColumn(1);
+    UpdateWindow(form.handle());
+    bench::report(arch, "crl_entries_sort_by_serial", bench::millisecondsSince(start), "ms");
+
+    start = bench::Clock::now();
+    form.SortByColumn(2);
+    bench::report(arch, "crl_entries_sort_by_date", bench::millisecondsSince(start), "ms");
+
+    // The last entry in the list's order: the search walks every row first.
+    const std::wstring serial = crl.SerialNumber(crl.Entries.back());
+    start = bench::Clock::now();
+    const auto found = zentrova::FindSerialNumber(crl, zentrova::ListOrder(crl.Entries.size()), serial);
+    bench::report(arch, "crl_entries_find_serial", bench::millisecondsSince(start), "ms");
+    if (!found) std::printf("bench crl_entries_find_serial_%s: not found\n", arch);
+  }
+
+  start = bench::Clock::now();
+  {
+    dialogs::ClipboardText clip;
+    dialogs::GeneralDateTimeTexts dates;
+    zentrova::WriteCRLEntriesTSV(crl, std::ref(dates), [&](std::wstring_view piece) { clip.append(piece); });
+    bench::report(arch, "crl_entries_export_tsv", bench::millisecondsSince(start), "ms");
+  }
+  start = bench::Clock::now();
+  {
+    dialogs::ClipboardText clip;
+    zentrova::WriteCRLEntriesXML(crl, [&](std::wstring_view piece) { clip.append(piece); });
+    bench::report(arch, "crl_entries_export_xml", bench::millisecondsSince(start), "ms");
+  }
+}
+
+}  // namespace
+
+void runListBenchmarks(const char* arch) {
+  const std::wstring crl = fromEnvironment("ZENTROVA_BIG_CRL");
+  if (!crl.empty() && std::filesystem::exists(crl)) {
+    size_t entries = 0;
+    if (const char* count = std::getenv("ZENTROVA_BIG_CRL_ENTRIES")) entries = std::strtoul(count, nullptr, 10);
+    openThroughExports(arch, crl, "big_crl", 3, entries ? entries : 1200000);
+    openingSteps(arch, crl);
+    entriesWindow(arch, crl);
+  } else {
+    std::printf("bench big_crl_%s n/a (no ZENTROVA_BIG_CRL)\n", arch);
+  }
+  const std::wstring catalog = fromEnvironment("ZENTROVA_BIG_CATALOG");
+  if (!catalog.empty() && std::filesystem::exists(catalog)) openThroughExports(arch, catalog, "catalog_5000", 5, 0);
+}

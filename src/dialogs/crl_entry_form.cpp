@@ -1,0 +1,124 @@
+#include "dialogs/crl_entry_form.h"
+
+#include <cmath>
+
+#include "dialogs/clipboard_text.h"
+#include "ui/input_dialog.h"
+#include "documents/entries_export.h"
+#include "documents/text.h"
+
+namespace dialogs {
+
+using zentrova::TCRL;
+
+TCRLEntryForm::TCRLEntryForm(const TCRL& ACRL) : CRL(ACRL) {
+  SetUpColumns({{L"N", 50, true}, {L"Serial Number", 475, true}, {L"Revocation Date", 300, true}}, 1);
+  AskSerialNumber = [this]() -> std::optional<std::wstring> {
+    return ui::InputQuery(handle(), L"Number", L"Enter serial number", L"", false);
+  };
+  ReportNotFound = [this] { MessageBoxW(handle(), L"Serial number not found.", L"CRL Entries", MB_OK); };
+}
+
+std::vector<ui::MenuItem*> TCRLEntryForm::MenuItems() {
+  mnFind = {L"Find Number\tCtrl+F", false, true, true, [this] { Guarded([this] { mnFindClick(); }); }};
+  mnCopyAllCSV = {L"Copy all as TAB delimeted", false, true, true, [this] { Guarded([this] { mnCopyAllCSVClick(); }); }};
+  mnCopyAllXML.onClick = [this] { Guarded([this] { mnCopyAllXMLClick(); }); };
+  return {&mnFind, &mnCopy, &mnCopyAllCSV, &mnCopyAllXML, &N1, &mnExpandAll, &mnCollapseAll, &N2, &mnClose};
+}
+
+std::wstring TCRLEntryForm::EntryText(uint32_t entry, int column) const {
+  const TCRL::TEntry& record = CRL.Entries.at(entry);
+  switch (column) {
+    case 0: return std::to_wstring(entry + 1);
+    case 1: return CRL.SerialNumber(record);
+    case 2: return zentrova::toWide(asn::FormatDateTime(asn::FromDateTime(record.RevocationDate)));
+    default: return {};
+  }
+}
+
+uint32_t TCRLEntryForm::ChildCount(uint32_t entry) const {
+  return static_cast<uint32_t>(CRL.ExtCount(CRL.Entries.at(entry)));
+}
+
+std::wstring TCRLEntryForm::ChildText(uint32_t entry, uint32_t child, int column) const {
+  const zentrova::TExtProp& ext = CRL.Ext(CRL.Entries.at(entry), child);
+  return column == 1 ? ext.PropStr : column == 2 ? ext.PropVal : std::wstring();
+}
+
+bool TCRLEntryForm::IsHexCell(uint32_t, const ui::VNode* node, int column) const {
+  return !node->parent() && column == 1;
+}
+
+EntryOrder TCRLEntryForm::SortedBy(int column, bool descending) const {
+  return zentrova::SortCRLEntries(CRL, column, descending);
+}
+
+bool TCRLEntryForm::ExtraKey(WPARAM key, ui::ShiftState shift) {
+  if (key == 'F' && shift.ctrl && !shift.alt && !shift.shift) {
+    Guarded([this] { mnFindClick(); });
+    return true;
+  }
+  return false;
+}
+
+void TCRLEntryForm::mnFindClick() {
+  const std::optional<std::wstring> answer = AskSerialNumber();
+  if (!answer || answer->empty()) return;
+  const std::optional<size_t> position = zentrova::FindSerialNumber(CRL, Order(), *answer);
+  if (!position) {
+    ReportNotFound();
+    return;
+  }
+  ui::VNode* node = EntryVT.rootAt(static_cast<uint32_t>(*position));
+  EntryVT.clearSelection();
+  EntryVT.setFocus(node, 1);
+  EntryVT.setSelected(node, true);
+  EntryVT.scrollIntoView(node, true);
+}
+
+void TCRLEntryForm::mnCopyAllCSVClick() {
+  ClipboardText clip;
+  GeneralDateTimeTexts dates;
+  zentrova::WriteCRLEntriesTSV(CRL, std::ref(dates), [&](std::wstring_view piece) { clip.append(piece); });
+  clip.publish(handle());
+}
+
+void TCRLEntryForm::mnCopyAllXMLClick() {
+  ClipboardText clip;
+  zentrova::WriteCRLEntriesXML(CRL, [&](std::wstring_view piece) { clip.append(piece); });
+  clip.publish(handle());
+}
+
+std::wstring GeneralDateTimeTexts::operator()(double dateTime) {
+  const asn::CivilTime t = asn::FromDateTime(dateTime);
+  const int64_t day = (static_cast<int64_t>(t.year) * 100 + t.month) * 100 + t.day;
+  auto cached = days_.find(day);
+  if (cached == days_.end()) {
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(t.year);
+    st.wMonth = static_cast<WORD>(t.month);
+    st.wDay = static_cast<WORD>(t.day);
+    wchar_t buffer[128] = L"";
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, 128);
+    cached = days_.emplace(day, buffer).first;
+  }
+  const std::wstring& text = cached->second;
+  const int second = (t.hour * 60 + t.minute) * 60 + t.second;
+  if (second == 0 && t.millisecond == 0) return text;
+  if (times_.empty()) times_.resize(86400);
+  std::wstring& time = times_[static_cast<size_t>(second)];
+  if (time.empty()) {
+    SYSTEMTIME st{};
+    st.wYear = 2000;
+    st.wMonth = st.wDay = 1;
+    st.wHour = static_cast<WORD>(t.hour);
+    st.wMinute = static_cast<WORD>(t.minute);
+    st.wSecond = static_cast<WORD>(t.second);
+    wchar_t buffer[128] = L"";
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, buffer, 128);
+    time = buffer;
+  }
+  return text + L' ' + time;
+}
+
+}  // namespace dialogs

@@ -1,0 +1,87 @@
+#include "documents/ctl.h"
+
+#include <map>
+
+#include "crypto/thumbprint.h"
+#include "decoding/attribute_value.h"
+#include "decoding/hex_format.h"
+#include "decoding/integer_format.h"
+#include "decoding/oid_format.h"
+#include "documents/crl.h"
+#include "documents/text.h"
+
+namespace zentrova {
+
+namespace {
+
+asn::DateTime localDate(const asn::CivilTime& utc) {
+  const auto local = asn::UtcToLocal(utc);
+  return local ? asn::ToDateTime(*local).value_or(0) : 0;
+}
+
+std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+}  // namespace
+
+TCTL::TCTL(const crypto::Ctl& ctl) {
+  const crypto::Bytes& message = ctl.message.der;
+  Data.assign(message.begin(), message.end());
+  ContentType = 2;
+
+  if (ctl.version && *ctl.version == 0) Version = L"V1";
+  for (const std::string& usage : ctl.subjectUsages) {
+    if (!SubjectUsage.empty()) SubjectUsage += L"; ";
+    SubjectUsage += toWide(asn::FormatOID(usage));
+  }
+  if (ctl.listIdentifier) ListIdentifier = toWide(asn::FormatHex(*ctl.listIdentifier));
+  if (ctl.sequenceNumber) {
+    // The platform hands the number over little-endian.
+    const crypto::Bytes littleEndian(ctl.sequenceNumber->rbegin(), ctl.sequenceNumber->rend());
+    SequenceNumber = toWide(asn::FormatLittleEndianInteger(littleEndian));
+  }
+  SubjAlgOID = wide(ctl.subjectAlgorithm.oid);
+  SubjAlgStr = toWide(asn::FormatOID(ctl.subjectAlgorithm.oid));
+  SubjAlgParam = toWide(asn::FormatHex(ctl.subjectAlgorithm.parameters));
+  ThisUpdate = localDate(ctl.thisUpdate);
+  if (ctl.nextUpdate) NextUpdate = localDate(*ctl.nextUpdate);
+
+  Exts.reserve(ctl.extensions.size());
+  for (const crypto::Extension& extension : ctl.extensions)
+    Exts.push_back(ExtensionProp(extension.oid, extension.critical, extension.value));
+  try {
+    SHA1HASH = toWide(asn::FormatHex(crypto::sha1Thumbprint(message)));
+    MD5HASH = toWide(asn::FormatHex(crypto::md5Thumbprint(message)));
+  } catch (...) {
+    // A digest the platform cannot compute leaves its row empty.
+  }
+
+  // A catalog names the same few attribute types thousands of times.
+  std::map<std::string, std::wstring> names;
+  auto nameOf = [&names](const std::string& oid) -> const std::wstring& {
+    auto found = names.find(oid);
+    if (found == names.end()) found = names.emplace(oid, toWide(asn::FormatOID(oid))).first;
+    return found->second;
+  };
+  Entries.reserve(ctl.entries.size());
+  for (const crypto::CtlEntry& source : ctl.entries) {
+    TEntry entry;
+    entry.SubjectIdentifier = toWide(asn::FormatHex(source.subjectIdentifier));
+    for (const crypto::Attribute& attribute : source.attributes) {
+      TAttrs attr;
+      attr.AttrOID = wide(attribute.oid);
+      attr.AttrStr = nameOf(attribute.oid);
+      if (!attribute.values.empty()) {
+        bool isHex = false;
+        attr.AttrVal = toWide(asn::FormatAttributeValue(attribute.oid, attribute.values.front(), isHex));
+        attr.IsHEX = isHex;
+      }
+      entry.Attrs.push_back(std::move(attr));
+    }
+    Entries.push_back(std::move(entry));
+  }
+
+  SignersReadable = ctl.signersReadable;
+  Signers = ctl.message.signers;
+}
+
+}  // namespace zentrova

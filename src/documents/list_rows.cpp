@@ -1,0 +1,110 @@
+#include "documents/list_rows.h"
+
+#include "decoding/hex_format.h"
+#include "decoding/names.h"
+#include "decoding/oid_format.h"
+#include "documents/text.h"
+
+namespace zentrova {
+
+namespace {
+
+// "Next update" and a trust list's dates are empty when there is none.
+std::wstring OptionalDateText(asn::DateTime value) { return value == 0 ? std::wstring() : DateText(value); }
+
+void AddExtensionRow(RowList& rows, const TExtProp& ext, Row* parent) {
+  rows.AddNode(ext.PropStr, ext.PropVal, L"", ext.Critical ? ntCriticalExt : ntGeneral, row_color::kExtensions,
+               parent, ext.IsHEX);
+}
+
+std::wstring signerIssuerText(const crypto::SignerInfo& signer) {
+  return signer.issuer.empty() ? std::wstring() : toWide(asn::BuildNameForms(signer.issuer, false).full);
+}
+
+}  // namespace
+
+void BuildCRLRows(RowList& rows, const TCRL& crl, const TDocuments& documents) {
+  using namespace row_color;
+  rows.AddNode(L"Format", documents.FormatString(crl.ContentType), L"", ntGeneral, kHeader, nullptr, false);
+  rows.AddNode(L"Version", crl.Version, L"", ntGeneral, kHeader, nullptr, false);
+  rows.AddNode(L"Signature algorithm", crl.SignAlgStr, L"", ntGeneral, kHeader, nullptr, false);
+  if (!crl.SignAlgParam.empty())
+    rows.AddNode(L"Signature parameters", crl.SignAlgParam, L"", ntHex, kHeader, nullptr, false);
+  rows.AddNode(L"This update", DateText(crl.ThisUpdate), L"", ntGeneral, kHeader, nullptr, false);
+  rows.AddNode(L"Next update", OptionalDateText(crl.NextUpdate), L"", ntGeneral, kHeader, nullptr, false);
+  rows.AddNode(L"Number of entries", std::to_wstring(crl.Entries.size()), L"", ntGeneral, kHeader, nullptr, false);
+  Row* issuer = rows.AddNode(L"Issuer", crl.IssuerStr, L"", ntGeneral, kIssuer, nullptr, false);
+  AddNameRows(rows, crl.Issuer, kIssuer, issuer);
+  issuer->Expanded = true;
+  if (!crl.Exts.empty()) {
+    Row* extensions = rows.AddNode(L"Extensions", L"", L"", ntGeneral, kExtensions, nullptr, false);
+    for (const TExtProp& ext : crl.Exts) AddExtensionRow(rows, ext, extensions);
+    extensions->Expanded = true;
+  }
+  rows.AddNode(L"SHA1 Thumbprint", crl.SHA1HASH, L"", ntHex, kThumbprints, nullptr, false);
+  rows.AddNode(L"MD5 Thumbprint", crl.MD5HASH, L"", ntHex, kThumbprints, nullptr, false);
+}
+
+void AddCTLExtensionRows(RowList& rows, const TCTL& ctl, Row* parent) {
+  for (const TExtProp& ext : ctl.Exts) AddExtensionRow(rows, ext, parent);
+}
+
+void ExpandCollapsedExtensions(Row& row, const TCTL& ctl) {
+  RowList added;
+  AddCTLExtensionRows(added, ctl, nullptr);
+  for (auto& child : added.rows()) row.Children.push_back(std::move(child));
+  row.Expanded = true;
+  row.Rec.NodeType = ntGeneral;
+  row.Rec.Param = L"Extensions";
+  row.Rec.Descr.clear();
+  row.MultiLine = isMultiLineRow(ntGeneral);
+}
+
+void BuildCTLRows(RowList& rows, const TCTL& ctl, const TDocuments& documents) {
+  using namespace row_color;
+  rows.AddNode(L"Format", documents.FormatString(ctl.ContentType), L"", ntGeneral, kHeader, nullptr, false);
+  rows.AddNode(L"Version", ctl.Version, L"", ntGeneral, kHeader, nullptr, false);
+  rows.AddNode(L"Subject usage", ctl.SubjectUsage, L"", ntGeneral, kHeader, nullptr, false);
+  rows.AddNode(L"List identifier", ctl.ListIdentifier, L"", ntHex, kHeader, nullptr, false);
+  rows.AddNode(L"Sequence number", ctl.SequenceNumber, L"", ntGeneral, kHeader, nullptr, false);
+  rows.AddNode(L"Subject algorithm", ctl.SubjAlgStr, L"", ntGeneral, kHeader, nullptr, false);
+  if (!ctl.SubjAlgParam.empty())
+    rows.AddNode(L"Subject algorithm parameters", ctl.SubjAlgParam, L"", ntHex, kHeader, nullptr, false);
+  rows.AddNode(L"This update", OptionalDateText(ctl.ThisUpdate), L"", ntGeneral, kHeader, nullptr, false);
+  rows.AddNode(L"Next update", OptionalDateText(ctl.NextUpdate), L"", ntGeneral, kHeader, nullptr, false);
+  rows.AddNode(L"Number of entries", std::to_wstring(ctl.Entries.size()), L"", ntGeneral, kHeader, nullptr, false);
+
+  if (ctl.Exts.size() > kMaxListedCTLExtensions) {
+    rows.AddNode(L"Extensions", L"", std::to_wstring(ctl.Exts.size()) + L" \u25BC", ntCollapsedExt, kExtensions,
+                 nullptr, false);
+  } else if (!ctl.Exts.empty()) {
+    Row* extensions = rows.AddNode(L"Extensions", L"", L"", ntGeneral, kExtensions, nullptr, false);
+    AddCTLExtensionRows(rows, ctl, extensions);
+    extensions->Expanded = true;
+  }
+  rows.AddNode(L"SHA1 Thumbprint", ctl.SHA1HASH, L"", ntHex, kThumbprints, nullptr, false);
+  rows.AddNode(L"MD5 Thumbprint", ctl.MD5HASH, L"", ntHex, kThumbprints, nullptr, false);
+
+  // The signer groups of the carrying message. The full signature rows (time
+  // stamps, verification verdict, attributes) come from the signed-message
+  // document; until a trust list carries one, each group names its signer.
+  for (size_t i = 0; i < ctl.Signers.size(); ++i) {
+    const crypto::SignerInfo& signer = ctl.Signers[i];
+    const std::wstring caption = ctl.Signers.size() == 1 ? L"Signature" : L"Signature " + std::to_wstring(i + 1);
+    Row* group = rows.AddNode(caption, L"", L"", ntSigner, kSigner, nullptr, false);
+    if (!signer.issuer.empty()) {
+      rows.AddNode(L"Issuer", signerIssuerText(signer), L"", ntGeneral, kSigner, group, false);
+      rows.AddNode(L"Serial number", toWide(asn::FormatHex(signer.serialNumber)), L"", ntHex, kSigner, group, false);
+    } else {
+      rows.AddNode(L"Subject key identifier", toWide(asn::FormatHex(signer.subjectKeyIdentifier)), L"", ntHex,
+                   kSigner, group, false);
+    }
+    rows.AddNode(L"Digest algorithm", toWide(asn::FormatOID(signer.digestAlgorithm.oid)), L"", ntGeneral, kSigner,
+                 group, false);
+    rows.AddNode(L"Signature algorithm", toWide(asn::FormatOID(signer.signatureAlgorithm.oid)), L"", ntGeneral,
+                 kSigner, group, false);
+    group->Expanded = true;
+  }
+}
+
+}  // namespace zentrova

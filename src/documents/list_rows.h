@@ -1,0 +1,23 @@
+#pragma once
+// The rows of a revocation list's and a trust list's field trees. Their entries
+// are not rows: they have their own windows, and the trees show their number.
+
+#include "documents/cert_rows.h"
+#include "documents/crl.h"
+#include "documents/ctl.h"
+
+namespace zentrova {
+
+// From this many extensions on, a trust list shows them as one collapsed row.
+inline constexpr size_t kMaxListedCTLExtensions = 10;
+
+void BuildCRLRows(RowList& rows, const TCRL& crl, const TDocuments& documents);
+void BuildCTLRows(RowList& rows, const TCTL& ctl, const TDocuments& documents);
+
+// A trust list's extension rows under parent, in order.
+void AddCTLExtensionRows(RowList& rows, const TCTL& ctl, Row* parent);
+// Turns the collapsed extension row into the ordinary group it stands for:
+// the extensions as its children, expanded, without the count.
+void ExpandCollapsedExtensions(Row& row, const TCTL& ctl);
+
+}  // namespace zentrova

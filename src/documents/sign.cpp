@@ -1,0 +1,223 @@
+#include "documents/sign.h"
+
+#include <optional>
+#include <tuple>
+
+#include "crypto/signer_details.h"
+#include "crypto/verify.h"
+#include "decoding/attribute_value.h"
+#include "decoding/hex_format.h"
+#include "decoding/names.h"
+#include "decoding/oid_format.h"
+#include "decoding/time_format.h"
+#include "decoding/time_stamp_token.h"
+#include "documents/document_lists.h"
+#include "documents/message_documents.h"
+#include "documents/text.h"
+
+namespace zentrova {
+
+namespace {
+
+std::wstring oidText(const std::string& oid) { return std::wstring(oid.begin(), oid.end()); }
+
+std::wstring localTimeText(const asn::CivilTime& utc) {
+  const std::optional<asn::CivilTime> local = asn::UtcToLocal(utc);
+  return local ? toWide(asn::FormatDateTimePrecise(*local)) : std::wstring();
+}
+
+std::optional<crypto::SignedMessage> tokenMessage(asn::ByteView value) { return crypto::decodeNestedSignature(value); }
+
+// A content time stamp: the token's time and authority; a certificate of the
+// window that issued the token's first signer names the authority instead.
+std::pair<std::wstring, std::wstring> DecodeTimeStampAttribute(asn::ByteView value, TDocuments& documents) {
+  const asn::TimeStampInfo info = asn::DecodeTimeStampToken(value, asn::NameEncoding::Ansi);
+  std::wstring name = toWide(info.name);
+  const std::optional<crypto::SignedMessage> token = tokenMessage(value);
+  if (token) LoadCertFromMsg(documents, *token);
+  if (!info.time.empty() && token && !token->signers.empty() && !token->signers.front().issuer.empty()) {
+    const crypto::SignerInfo& signer = token->signers.front();
+    const std::wstring serial = toWide(asn::FormatHex(signer.serialNumber));
+    const std::wstring issuer = toWide(asn::BuildNameForms(signer.issuer, false).full);
+    for (const auto& cert : documents.CertList) {
+      if (cert->SerialNumber == serial && cert->IssuerStr == issuer) {
+        name = cert->SubjectShort;
+        break;
+      }
+    }
+  }
+  return {toWide(info.time), name};
+}
+
+// An RFC 3161 time stamp among the unsigned attributes; a token without the
+// authority's name is named by the certificate whose thumbprint it records.
+std::pair<std::wstring, std::wstring> DecodeTimeStampSignature(asn::ByteView value, asn::NameEncoding encoding,
+                                                               TDocuments& documents) {
+  const asn::TimeStampInfo info = asn::DecodeTimeStampToken(value, encoding);
+  std::wstring name = toWide(info.name);
+  if (const std::optional<crypto::SignedMessage> token = tokenMessage(value)) LoadCertFromMsg(documents, *token);
+  if (name.empty() && !info.certificateHash.empty()) {
+    const std::wstring hash = toWide(info.certificateHash);
+    for (const auto& cert : documents.CertList) {
+      if (cert->SHA1HASH == hash) {
+        name = cert->SubjectShort;
+        break;
+      }
+    }
+  }
+  return {toWide(info.time), name};
+}
+
+}  // namespace
+
+std::wstring SigningTimeText(asn::ByteView value) {
+  const std::optional<asn::CivilTime> utc = crypto::decodeSigningTime(value);
+  return utc ? localTimeText(*utc) : std::wstring();
+}
+
+TSign::TSign(const crypto::SignedMessage& message, TDocuments& documents) {
+  IsContent = message.content && !message.content->empty();
+  if (message.signers.empty()) throw NoSigners();
+  std::optional<crypto::SignerVerifier> verifier;
+  if (IsContent) verifier.emplace(message);
+  for (size_t index = 0; index < message.signers.size(); ++index)
+    AddSigner(message, index, 0, documents, verifier ? &*verifier : nullptr);
+  Version = L"V" + std::to_wstring(message.version + 1);
+}
+
+TSign::~TSign() {
+  if (CheckWinTrust) CheckWinTrust->Terminated.store(true);
+}
+
+std::wstring WinTrustText(int32_t result) { return result == 0 ? L"OK" : L"Failed"; }
+
+void TSign::StartFileHashCheck(TWorkers& Workers, const std::wstring& FileName) {
+  if (ContentType != content_type::kPkcs7SignedEmbed || !WinTrustStatus.empty()) return;
+  WinTrustStatus = kChecking;
+  try {
+    CheckWinTrust = Workers.StartFileHashCheck(FileName);
+  } catch (...) {
+    // No worker, no verdict: the row must not stay "checking..." for good.
+    WinTrustStatus = WinTrustText(-1);
+  }
+}
+
+bool TSign::TakeWinTrustResult() {
+  if (!CheckWinTrust || !CheckWinTrust->Finished.load(std::memory_order_acquire)) return false;
+  WinTrustStatus = WinTrustText(CheckWinTrust->Result);
+  CheckWinTrust.reset();
+  return true;
+}
+
+void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32_t depth, TDocuments& documents,
+                      const crypto::SignerVerifier* verifier) {
+  const crypto::SignerInfo& info = message.signers[index];
+  Signers.emplace_back();
+  // Nested signers are appended below: the record is reached by its position.
+  const size_t at = Signers.size() - 1;
+  {
+    TSigner& s = Signers[at];
+    s.Depth = depth;
+    s.Index = index;
+    if (!info.issuer.empty()) {
+      s.Issuer = toWide(asn::SignerIssuerString(info.issuer));
+      s.IssuerStr = toWide(asn::BuildNameForms(info.issuer, false).full);
+    }
+    s.Attrs.reserve(info.signedAttributes.size());
+    for (const crypto::Attribute& attribute : info.signedAttributes) {
+      TAttrs attr;
+      attr.AttrOID = oidText(attribute.oid);
+      attr.AttrStr = toWide(asn::FormatOID(attribute.oid));
+      if (!attribute.values.empty()) {
+        const asn::ByteView value = attribute.values.front();
+        if (attribute.oid == crypto::kOidSigningTime) {
+          attr.AttrVal = SigningTimeText(value);
+        } else if (attribute.oid == crypto::kOidContentTimeStamp) {
+          std::tie(attr.AttrVal, attr.AttrDescr) = DecodeTimeStampAttribute(value, documents);
+        } else {
+          bool isHex = false;
+          attr.AttrVal = toWide(asn::FormatAttributeValue(attribute.oid, value, isHex));
+          attr.IsHEX = isHex;
+        }
+      }
+      Signers[at].Attrs.push_back(std::move(attr));
+    }
+  }
+
+  for (const crypto::Attribute& attribute : info.unsignedAttributes) {
+    if (attribute.values.empty()) continue;
+    const asn::ByteView first = attribute.values.front();
+    if (attribute.oid == crypto::kOidCounterSignature) {
+      Signers[at].TimeStampOID = oidText(attribute.oid);
+      if (const auto counter = crypto::decodeCounterSignature(first)) {
+        const std::wstring time = localTimeText(counter->signingTime);
+        if (!time.empty()) {
+          TSigner& s = Signers[at];
+          s.TimeStampTime = time;
+          s.TimeStampSerialNumber = toWide(asn::FormatHex(counter->serialNumber));
+          s.TimeStampIssuerStr = toWide(asn::BuildNameForms(counter->issuer, false).full);
+        }
+      }
+    } else if (attribute.oid == crypto::kOidMsTimeStampToken || attribute.oid == crypto::kOidTimeStampToken) {
+      const asn::NameEncoding encoding =
+          attribute.oid == crypto::kOidMsTimeStampToken ? asn::NameEncoding::Ansi : asn::NameEncoding::Utf8;
+      Signers[at].TimeStampOID = oidText(attribute.oid);
+      Signers[at].TimeStampTime.clear();
+      Signers[at].TimeStampSigner.clear();
+      auto [time, name] = DecodeTimeStampSignature(first, encoding, documents);
+      Signers[at].TimeStampTime = std::move(time);
+      Signers[at].TimeStampSigner = std::move(name);
+    } else if (attribute.oid == crypto::kOidNestedSignature) {
+      // Each nested value lies strictly inside the one that carries it, so no
+      // message is reached again through itself; the bound keeps a crafted
+      // file from nesting as deep as its size allows.
+      if (depth >= kMaxNestingDepth) {
+        NestingCut = true;
+        continue;
+      }
+      for (const crypto::Bytes& value : attribute.values) {
+        const std::optional<crypto::SignedMessage> nested = crypto::decodeNestedSignature(value);
+        if (!nested) continue;
+        LoadCertFromMsg(documents, *nested);
+        // Only when the outer message carries its content; a nested signature
+        // is checked against its own.
+        std::optional<crypto::SignerVerifier> nestedVerifier;
+        if (verifier && nested->content && !nested->content->empty()) nestedVerifier.emplace(*nested);
+        for (size_t nestedIndex = 0; nestedIndex < nested->signers.size(); ++nestedIndex)
+          AddSigner(*nested, nestedIndex, depth + 1, documents, nestedVerifier ? &*nestedVerifier : nullptr);
+      }
+    }
+  }
+
+  TSigner& s = Signers[at];
+  s.SerialNumber = toWide(asn::FormatHex(info.serialNumber));
+  s.HashAlgOID = oidText(info.digestAlgorithm.oid);
+  s.HashAlgStr = toWide(asn::FormatOID(info.digestAlgorithm.oid));
+  s.HashEncAlgOID = oidText(info.signatureAlgorithm.oid);
+  s.HashEncAlgStr = toWide(asn::FormatOID(info.signatureAlgorithm.oid));
+  s.Signature = toWide(asn::FormatHex(info.signature));
+  if (verifier) {
+    try {
+      s.Status = verifier->verify(index);
+    } catch (...) {
+      s.Status = false;
+    }
+  }
+}
+
+void TSign::VerifyDetached(const crypto::SignedMessage& message, asn::ByteView content,
+                           const std::wstring& signedFile) {
+  SignedFile = signedFile;
+  for (TSigner& signer : Signers) signer.Status = false;
+  const crypto::SignerVerifier verifier(message, content);
+  for (TSigner& signer : Signers) {
+    if (signer.Depth != 0 || signer.Index >= message.signers.size()) continue;
+    try {
+      signer.Status = verifier.verify(signer.Index);
+    } catch (...) {
+      signer.Status = false;
+    }
+  }
+}
+
+}  // namespace zentrova

@@ -1,0 +1,63 @@
+#include "documents/sign_rows.h"
+
+#include "decoding/oid_format.h"
+#include "documents/cert_rows.h"
+#include "documents/text.h"
+
+namespace zentrova {
+
+namespace {
+
+constexpr wchar_t kContentTimeStamp[] = L"1.2.840.113549.1.9.16.2.20";
+
+std::string narrow(const std::wstring& oid) { return std::string(oid.begin(), oid.end()); }
+
+}  // namespace
+
+std::wstring NestingNote(const TSign& sign) {
+  if (!sign.NestingCut) return {};
+  return L"Signatures nested deeper than " + std::to_wstring(kMaxNestingDepth) + L" levels are not shown";
+}
+
+void BuildSignRows(RowList& rows, const TSign& sign, const TDocuments& documents, bool ShowSignValue) {
+  using namespace row_color;
+  rows.AddNode(L"Format", documents.FormatString(sign.ContentType), L"", ntGeneral, kHeader, nullptr, false);
+  rows.AddNode(L"Version", sign.Version, L"", ntGeneral, kHeader, nullptr, false);
+  if (!sign.WinTrustStatus.empty())
+    rows.AddNode(L"File hash check", sign.WinTrustStatus, L"", ntWinTrustStatus, kHeader, nullptr, false);
+  if (sign.NestingCut) rows.AddNode(L"Note", NestingNote(sign), L"", ntGeneral, kHeader, nullptr, false);
+  AddSignerRows(rows, sign, ShowSignValue);
+}
+
+void AddSignerRows(RowList& rows, const TSign& sign, bool ShowSignValue, bool TimeStampKindInCaption) {
+  using namespace row_color;
+  const size_t count = sign.Signers.size();
+  for (size_t i = 0; i < count; ++i) {
+    const TSign::TSigner& signer = sign.Signers[i];
+    const std::wstring caption = count == 1 ? L"Signature" : L"Signature " + std::to_wstring(i + 1);
+    Row* s = rows.AddNode(caption, signer.Signer, L"", ntSigner, kSigner, nullptr, false);
+    rows.AddNode(L"Certificate issuer", signer.Issuer, L"", ntGeneral, kSigner, s, false);
+    rows.AddNode(L"Certificate serial number", signer.SerialNumber, L"", ntHex, kSigner, s, false);
+    rows.AddNode(L"Hash algorithm", signer.HashAlgStr, L"", ntGeneral, kSigner, s, false);
+    rows.AddNode(L"Hash encription algorithm", signer.HashEncAlgStr, L"", ntGeneral, kSigner, s, false);
+    if (!signer.TimeStampTime.empty())
+      rows.AddNode(TimeStampKindInCaption ? L"Timestamp " + toWide(asn::FormatOID(narrow(signer.TimeStampOID)))
+                                          : std::wstring(L"Timestamp"),
+                   signer.TimeStampTime, signer.TimeStampSigner, ntTimeStamp, kSigner, s, false);
+    if (ShowSignValue) rows.AddNode(L"Signature", signer.Signature, L"", ntHex, kSigner, s, false);
+    for (const TAttrs& attr : signer.Attrs) {
+      if (attr.AttrOID == kContentTimeStamp)
+        rows.AddNode(attr.AttrStr, attr.AttrVal, attr.AttrDescr, ntTimeStamp, kExtensions, s, false);
+      else
+        rows.AddNode(attr.AttrStr, attr.AttrVal, L"", ntGeneral, kExtensions, s, attr.IsHEX);
+    }
+    if (!sign.IsContent && sign.SignedFile.empty())
+      rows.AddNode(L"Verified", L"detached", L"", ntDetached, kSignerVerification, s, false);
+    else
+      rows.AddNode(L"Verified", signer.Status ? L"Yes" : L"No", sign.SignedFile,
+                   signer.Status ? ntVerified : ntNotVerified, kSignerVerification, s, false);
+    s->Expanded = true;
+  }
+}
+
+}  // namespace zentrova

@@ -1,0 +1,113 @@
+#include "ui/dialog_window.h"
+
+namespace ui {
+
+namespace {
+
+constexpr UINT_PTR kWatchTimer = 0x5A57;
+
+}  // namespace
+
+void DialogWindow::createFrame(HWND viewer, const Frame& frame) {
+  viewer_ = viewer;
+  font_ = Font::fromPixels(frame.fontName, frame.fontPixels);
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN |
+                      (frame.sizable ? WS_THICKFRAME : WS_DLGFRAME);
+  const DWORD exStyle = frame.toolWindow ? WS_EX_TOOLWINDOW : WS_EX_DLGMODALFRAME;
+  RECT bounds{0, 0, frame.client.cx, frame.client.cy};
+  AdjustWindowRectEx(&bounds, style, FALSE, exStyle);
+  OffsetRect(&bounds, -bounds.left, -bounds.top);
+  HWND owner = viewer ? GetAncestor(viewer, GA_ROOT) : nullptr;
+  create({.className = frame.className,
+          .title = frame.caption.c_str(),
+          .style = style,
+          .exStyle = exStyle,
+          .parent = owner,
+          .bounds = bounds,
+          .background = GetSysColorBrush(COLOR_BTNFACE)});
+  SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), FALSE);
+}
+
+HWND DialogWindow::addControl(const wchar_t* className, const std::wstring& text, DWORD style, RECT bounds, int id,
+                              DWORD exStyle) {
+  HWND control = CreateWindowExW(exStyle, className, text.c_str(), style | WS_CHILD | WS_VISIBLE, bounds.left,
+                                 bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, handle(),
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), moduleInstance(), nullptr);
+  if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), FALSE);
+  return control;
+}
+
+void DialogWindow::showModal() {
+  HWND window = handle();
+  if (!window) return;
+  HWND root = viewer_ ? GetAncestor(viewer_, GA_ROOT) : nullptr;
+  HWND focusBefore = GetFocus();
+  const bool disabled = root && IsWindowEnabled(root);
+  if (disabled) EnableWindow(root, FALSE);
+  modal_ = true;
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  if (!IsChild(window, GetFocus())) {
+    HWND first = GetNextDlgTabItem(window, nullptr, FALSE);
+    SetFocus(first ? first : window);
+  }
+  // Wakes the loop now and then, so a viewer closed meanwhile ends it.
+  SetTimer(window, kWatchTimer, 250, nullptr);
+  MSG msg;
+  while (handle() && IsWindowVisible(handle()) && (!viewer_ || IsWindow(viewer_))) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (!handle() || !IsDialogMessageW(handle(), &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  modal_ = false;
+  // The owner first, or the system activates some other program's window.
+  if (disabled && IsWindow(root)) EnableWindow(root, TRUE);
+  if (handle()) {
+    KillTimer(handle(), kWatchTimer);
+    ShowWindow(handle(), SW_HIDE);
+  }
+  // Back where the user was, as after any modal window.
+  if (focusBefore && IsWindow(focusBefore) && IsWindowVisible(focusBefore)) SetFocus(focusBefore);
+}
+
+void DialogWindow::close() {
+  if (handle()) ShowWindow(handle(), SW_HIDE);
+}
+
+bool DialogWindow::onCommand(int id, int code, HWND) {
+  // A button's click, or Enter and Esc from the dialog keys; not a control's
+  // notification that happens to carry the same number.
+  if ((id == IDOK || id == IDCANCEL) && code == BN_CLICKED) {
+    onClose();
+    return true;
+  }
+  return false;
+}
+
+LRESULT DialogWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return 0;
+      break;
+    case WM_CLOSE:
+      onClose();
+      return 0;
+    case WM_SIZE:
+      onResized(LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam == kWatchTimer) return 0;
+      break;
+    default:
+      break;
+  }
+  return Window::handleMessage(message, wParam, lParam);
+}
+
+}  // namespace ui

@@ -1,0 +1,60 @@
+#pragma once
+// A top-level tool window of the viewer: a frame of a given client size whose
+// controls sit at pixel positions, shown modally over the viewer (the viewer's
+// top-level window disabled meanwhile) or on its own. Enter, Esc and Tab work
+// as in a dialog.
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/font.h"
+#include "ui/window.h"
+
+namespace ui {
+
+class DialogWindow : public Window {
+ public:
+  struct Frame {
+    const wchar_t* className = nullptr;
+    std::wstring caption;
+    SIZE client{200, 100};
+    bool sizable = false;
+    bool toolWindow = false;  // a small caption with only a close button
+    std::wstring fontName = L"Tahoma";
+    int fontPixels = 11;
+  };
+
+  // Creates the window hidden; `viewer` is the window it belongs to.
+  void createFrame(HWND viewer, const Frame& frame);
+  // Shows the window and runs the loop until it is hidden or destroyed, or the
+  // viewer is gone. WM_QUIT ends the loop and is passed on.
+  void showModal();
+  // Hides the window (which ends a modal loop).
+  void close();
+  bool isModal() const { return modal_; }
+  HWND viewer() const { return viewer_; }
+  HFONT font() const { return font_.handle(); }
+
+  // A child control at client pixels, in the window's font.
+  HWND addControl(const wchar_t* className, const std::wstring& text, DWORD style, RECT bounds, int id,
+                  DWORD exStyle = 0);
+
+ protected:
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // WM_COMMAND from a control or from the keyboard (IDOK for Enter, IDCANCEL
+  // for Esc); true when handled. By default both close the window.
+  virtual bool onCommand(int id, int code, HWND control);
+  virtual void onClose() { close(); }
+  virtual void onResized(int width, int height) {
+    (void)width;
+    (void)height;
+  }
+
+ private:
+  HWND viewer_ = nullptr;
+  Font font_;
+  bool modal_ = false;
+};
+
+}  // namespace ui

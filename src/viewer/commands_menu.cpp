@@ -1,0 +1,179 @@
+// The field tree's context menu and keyboard shortcuts, and the commands
+// behind them.
+
+#include <stdexcept>
+
+#include "dialogs/about.h"
+#include "dialogs/csp.h"
+#include "ui/clipboard.h"
+#include "ui/window.h"
+#include "viewer/commands.h"
+#include "viewer/main_form.h"
+
+namespace zentrova {
+
+namespace {
+
+// The viewer's own object files for the system's viewer: by document kind.
+struct OpenInOSKind {
+  const wchar_t* caption;
+  const wchar_t* entryPoint;
+  const wchar_t* failure;
+};
+
+const OpenInOSKind* openInOSKind(TDocType type) {
+  static const OpenInOSKind cert{L"Open certificate\tCtrl+Enter", L"cryptext.dll,CryptExtOpenCER ",
+                                 L"Can't open certificate."};
+  static const OpenInOSKind crl{L"Open CRL\tCtrl+Enter", L"cryptext.dll,CryptExtOpenCRL ", L"Can't open CRL."};
+  static const OpenInOSKind ctl{L"Open CTL\tCtrl+Enter", L"cryptext.dll,CryptExtOpenCTL ", L"Can't open CTL."};
+  switch (type) {
+    case dtCert:
+      return &cert;
+    case dtCRL:
+      return &crl;
+    case dtCTL:
+      return &ctl;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void TMainForm::ConnectCommands() {
+  MenuTree.onPopup = [this] { MenuTreePopup(); };
+  mnCopy.onClick = [this] { mnCopyClick(); };
+  mnOpenInOS.onClick = [this] { mnOpenInOSClick(); };
+  mnOpenMSC.onClick = [this] { mnOpenMSCClick(); };
+  mnOpenLMSC.onClick = [this] { mnOpenLMSCClick(); };
+  mnSavePublicKeyPEM.onClick = [this] { mnSavePublicKeyPEMClick(); };
+  mnSavePublicKeyDER.onClick = [this] { mnSavePublicKeyDERClick(); };
+  mnCSPs.onClick = [this] { mnCSPsClick(); };
+  mnOIDs.onClick = [this] { mnOIDsClick(); };
+  mnSettings.onClick = [this] { mnSettingsClick(); };
+  mnAbout.onClick = [this] { mnAboutClick(); };
+  CertVT.OnKeyDown = [this](WPARAM key, ui::ShiftState shift, bool&) { CertVTKeyDown(key, shift); };
+}
+
+std::optional<TDocType> TMainForm::CurrentDocType() const {
+  const TabCounts counts = Counts();
+  const int32_t tab = TabControl.handle() ? TabControl.selected() : -1;
+  if (tab < 0 || tab >= tabCount(counts)) return std::nullopt;
+  return GetDocTypeByTab(counts, tab);
+}
+
+void TMainForm::MenuTreePopup() {
+  const std::optional<TDocType> type = CurrentDocType();
+  const auto is = [&](TDocType t) { return type && *type == t; };
+  // The signed-file items wait for the signed message's content flag; until
+  // then a signature offers neither.
+  mnSave.visible = false;
+  mnSignedFile.visible = false;
+  mnShowEntries.visible = is(dtCRL) || is(dtCTL);
+  mnSavePublicKeyPEM.visible = is(dtCert);
+  mnSavePublicKeyDER.visible = is(dtCert);
+  const OpenInOSKind* kind = type ? openInOSKind(*type) : nullptr;
+  mnOpenInOS.visible = kind != nullptr;
+  if (kind) mnOpenInOS.caption = kind->caption;
+}
+
+void TMainForm::CertVTKeyDown(WPARAM Key, ui::ShiftState Shift) {
+  if (!Shift.ctrl || Shift.shift || Shift.alt) return;  // exactly Ctrl
+  const std::optional<TDocType> type = CurrentDocType();
+  switch (Key) {
+    case 'C':
+      mnCopyClick();
+      break;
+    case VK_RETURN:
+      if (type && openInOSKind(*type)) mnOpenInOSClick();
+      break;
+    case 'S':
+      if (type && *type == dtCert) mnSavePublicKeyPEMClick();
+      break;
+    default:
+      break;
+  }
+}
+
+void TMainForm::mnCopyClick() {
+  ui::VNode* node = CertVT.focusedNode();
+  const int column = CertVT.focusedColumn();
+  if (!node || column < 0 || column >= static_cast<int>(CertVT.columns.size())) return;
+  ui::CopyToClipboard(CertVT.text(node, column, ui::TextType::Normal), handle());
+}
+
+std::vector<uint8_t> TMainForm::ShownObjectDER(TDocType type) const {
+  const TabCounts counts = Counts();
+  const int32_t tab = TabControl.selected();
+  switch (type) {
+    case dtCert:
+      return CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, tab)))->Data;
+    case dtCRL:
+      return CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab)))->Data;
+    case dtCTL:
+      return CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab)))->Data;
+    default:
+      return {};
+  }
+}
+
+void TMainForm::mnOpenInOSClick() {
+  const std::optional<TDocType> type = CurrentDocType();
+  const OpenInOSKind* kind = type ? openInOSKind(*type) : nullptr;
+  if (!kind) return;
+  wchar_t folder[MAX_PATH + 1] = {}, name[MAX_PATH + 1] = {};
+  if (!GetTempPathW(MAX_PATH + 1, folder) || !GetTempFileNameW(folder, L"tmp", 0, name))
+    throw std::runtime_error(ui::narrow(SystemErrorText(GetLastError())));
+  // Listed at once: the file goes when the window closes, whatever happens next.
+  if (!FilesToDelete) FilesToDelete = std::make_unique<std::vector<std::wstring>>();
+  FilesToDelete->push_back(name);
+  try {
+    const std::vector<uint8_t> der = ShownObjectDER(*type);
+    HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write the temporary file");
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, der.data(), static_cast<DWORD>(der.size()), &written, nullptr);
+    CloseHandle(file);
+    if (!ok || written != der.size()) throw std::runtime_error("cannot write the temporary file");
+    commandHooks().shellOpen(L"rundll32.exe", std::wstring(kind->entryPoint) + name);
+  } catch (...) {
+    DeleteFileW(name);
+    commandHooks().errorBox(handle(), kind->failure);
+  }
+}
+
+void TMainForm::mnOpenMSCClick() { commandHooks().shellOpen(L"certmgr.msc", L""); }
+
+void TMainForm::mnOpenLMSCClick() { commandHooks().shellOpen(L"certlm.msc", L""); }
+
+void TMainForm::mnSavePublicKeyDERClick() {
+  SaveKeyDialog.title = L"Save public key in DER format";
+  SavePublicKey(false);
+}
+
+void TMainForm::mnSavePublicKeyPEMClick() {
+  SaveKeyDialog.title = L"Save public key in PEM format";
+  SavePublicKey(true);
+}
+
+void TMainForm::SavePublicKey(bool PEM) {
+  TCert* cert = ShownCertificate();
+  if (!cert) return;
+  SaveKeyDialog.fileName = DefaultPublicKeyFileName(*cert);
+  // What is saved is taken before the dialog: the window may close under it.
+  const std::vector<uint8_t> certificate = cert->Data;
+  if (!commandHooks().executeSave(SaveKeyDialog, handle())) return;
+  try {
+    ReplaceFileContents(SaveKeyDialog.fileName, PublicKeyFileBytes(certificate, PEM));
+  } catch (...) {
+    commandHooks().errorBox(handle(), L"Can't save key.");
+  }
+}
+
+void TMainForm::mnCSPsClick() { dialogs::ShowCSPForm(handle(), dialogs::smCSP); }
+
+void TMainForm::mnOIDsClick() { dialogs::ShowCSPForm(handle(), dialogs::smOID); }
+
+void TMainForm::mnAboutClick() { dialogs::ShowAboutForm(handle()); }
+
+}  // namespace zentrova

@@ -1,0 +1,355 @@
+// The field tree's context menu and its commands inside a viewer window: which
+// items show for which document, the exact-Ctrl shortcuts, copy, the system's
+// viewer with its temporary files, and saving public keys.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <atomic>
+
+#include "crypto/certificate.h"
+#include "crypto/crl.h"
+#include "crypto/ctl.h"
+#include "crypto/keys.h"
+#include "support/temp_folder.h"
+#include "ui/clipboard.h"
+#include "viewer/commands.h"
+#include "viewer/lister_api.h"
+#include "viewer/main_form.h"
+#include "viewer/module_state.h"
+
+namespace zentrova {
+namespace {
+
+using testing_support::TempFolder;
+
+void pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+std::vector<uint8_t> fixture(const std::string& name) {
+  std::ifstream in(std::string(ZENTROVA_FIXTURES) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Tabs: Signatures, CTL, two certificates, CRL, public key.
+void everyKind(TDocuments& documents, const PasswordPrompt&) {
+  documents.Sign = std::make_unique<TSign>();
+  documents.CTLList.push_back(std::make_unique<TCTL>(crypto::parseCtl(fixture("ctl_pkcs7_layout.stl"))));
+  documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(fixture("cert_rsa2048.der"))));
+  documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(fixture("cert_v1_no_extensions.der"))));
+  documents.CRLList.push_back(std::make_unique<TCRL>(crypto::parseCrl(fixture("crl_two_entries_reason.der"))));
+  documents.PubKeyList.push_back(
+      std::make_unique<TPubKey>(crypto::parseSubjectPublicKeyInfo(fixture("pubkey_rsa2048.der"))));
+}
+constexpr int32_t kSignTab = 0, kCtlTab = 1, kCertTab = 2, kCertV1Tab = 3, kCrlTab = 4, kPubKeyTab = 5;
+
+// Sets the modifier keys as GetKeyState reports them, for one scope.
+class HeldKeys {
+ public:
+  HeldKeys(bool ctrl, bool shift, bool alt) {
+    GetKeyboardState(saved_);
+    BYTE state[256];
+    std::copy(std::begin(saved_), std::end(saved_), state);
+    state[VK_CONTROL] = ctrl ? 0x80 : 0;
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    state[VK_MENU] = alt ? 0x80 : 0;
+    SetKeyboardState(state);
+  }
+  ~HeldKeys() { SetKeyboardState(saved_); }
+
+ private:
+  BYTE saved_[256];
+};
+
+struct Recorded {
+  std::vector<std::pair<std::wstring, std::wstring>> shell;
+  std::vector<std::wstring> errors;
+  std::vector<std::wstring> dialogTitles;
+  std::wstring saveAs;  // the answer of the save dialog; empty: cancel
+};
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    moduleState().SettingsFileName = folder.file("Zentrova.ini");
+    TMainForm::SetLoaderForTesting(&everyKind);
+    lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW, 0, 0, 900, 700, nullptr, nullptr,
+                             nullptr, nullptr);
+    form = FindMainFormByHandle(ListLoadImpl(lister, folder.file("a.p7b").wstring().c_str()));
+    ASSERT_NE(form, nullptr);
+    CommandHooks& hooks = commandHooks();
+    hooks.shellOpen = [this](const std::wstring& file, const std::wstring& parameters) {
+      recorded.shell.emplace_back(file, parameters);
+    };
+    hooks.errorBox = [this](HWND, const std::wstring& text) { recorded.errors.push_back(text); };
+    hooks.executeSave = [this](ui::FileDialog& dialog, HWND) {
+      recorded.dialogTitles.push_back(dialog.title + L"|" + dialog.fileName);
+      if (recorded.saveAs.empty()) return false;
+      dialog.fileName = recorded.saveAs;
+      return true;
+    };
+  }
+  void TearDown() override {
+    finalizeModule();
+    resetCommandHooks();
+    TMainForm::SetLoaderForTesting(nullptr);
+    DestroyWindow(lister);
+  }
+  void pressInTree(WPARAM key, bool ctrl, bool shift, bool alt) {
+    HeldKeys held(ctrl, shift, alt);
+    SendMessageW(form->CertVT.handle(), WM_KEYDOWN, key, 0);
+  }
+  // The visible items' captions, in menu order.
+  std::vector<std::wstring> visibleItems() {
+    form->MenuTreePopup();
+    std::vector<std::wstring> items;
+    for (ui::MenuItem* item : form->MenuTree.items)
+      if (item->visible && !item->separator) items.push_back(item->caption);
+    return items;
+  }
+
+  TempFolder folder;
+  HWND lister = nullptr;
+  TMainForm* form = nullptr;
+  Recorded recorded;
+};
+
+TEST_F(CommandsTest, MenuShowsTheItemsOfTheSelectedDocument) {
+  const std::vector<std::wstring> always = {L"certmgr.msc", L"certlm.msc", L"Registered CSPs", L"Known OIDs",
+                                            L"Settings", L"About"};
+  auto with = [&](std::vector<std::wstring> first) {
+    first.insert(first.end(), always.begin(), always.end());
+    return first;
+  };
+  const struct {
+    int32_t tab;
+    std::vector<std::wstring> items;
+  } cases[] = {
+      {kSignTab, with({L"Copy\tCtrl+C"})},
+      {kCtlTab, with({L"Copy\tCtrl+C", L"Show Entries\tCtrl+E", L"Open CTL\tCtrl+Enter"})},
+      {kCertTab, with({L"Copy\tCtrl+C", L"Open certificate\tCtrl+Enter", L"Save public key in PEM\tCtrl+S",
+                       L"Save public key in DER"})},
+      {kCrlTab, with({L"Copy\tCtrl+C", L"Show Entries\tCtrl+E", L"Open CRL\tCtrl+Enter"})},
+      {kPubKeyTab, with({L"Copy\tCtrl+C"})},
+  };
+  for (const auto& c : cases) {
+    form->ChooseTab(c.tab);
+    EXPECT_EQ(visibleItems(), c.items) << "tab " << c.tab;
+  }
+}
+
+TEST_F(CommandsTest, CopyTakesTheFocusedCellOnlyWithExactlyCtrl) {
+  form->ChooseTab(kCertTab);
+  RowList rows;
+  rows.AddNode(L"Serial number", L"01 02 03", L"grey text", ntHex, 0, nullptr, false);
+  rows.AddNode(L"Empty", L"", L"", ntGeneral, 0, nullptr, false);
+  form->ShowRows(rows);
+  ui::VirtualTree& tree = form->CertVT;
+  tree.setFocus(tree.rootAt(0), 1);
+
+  ui::CopyToClipboard(L"before");
+  pressInTree('C', true, true, false);   // Ctrl+Shift+C
+  pressInTree('C', true, false, true);   // Alt+Ctrl+C
+  pressInTree('C', false, false, false);  // C alone
+  EXPECT_EQ(ui::clipboardText(), L"before");
+
+  pressInTree('C', true, false, false);
+  EXPECT_EQ(ui::clipboardText(), L"01 02 03");  // the value, without the grey text
+  tree.setFocus(tree.rootAt(0), 0);
+  form->mnCopyClick();
+  EXPECT_EQ(ui::clipboardText(), L"Serial number");
+
+  tree.setFocus(tree.rootAt(1), 1);
+  form->mnCopyClick();
+  EXPECT_EQ(ui::clipboardText(), L"");
+
+  ui::CopyToClipboard(L"before");
+  tree.setFocus(nullptr, 1);
+  form->mnCopyClick();
+  EXPECT_EQ(ui::clipboardText(), L"before");
+}
+
+TEST_F(CommandsTest, ClipboardHeldByAnotherWindowIsRetriedThenReported) {
+  HWND holder = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  std::atomic<int> phase{0};
+  std::thread other([&] {
+    // Another thread holds the clipboard for a while, as another program may.
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    OpenClipboard(window);
+    phase = 1;
+    while (phase == 1) Sleep(5);
+    Sleep(250);
+    CloseClipboard();
+    DestroyWindow(window);
+  });
+  while (phase == 0) Sleep(5);
+  phase = 2;  // released after about one retry
+  EXPECT_NO_THROW(ui::CopyToClipboard(L"after a retry", holder));
+  other.join();
+  EXPECT_EQ(ui::clipboardText(), L"after a retry");
+
+  std::atomic<bool> release{false};
+  std::atomic<bool> held{false};
+  std::thread busy([&] {
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    OpenClipboard(window);
+    held = true;
+    while (!release) Sleep(5);
+    CloseClipboard();
+    DestroyWindow(window);
+  });
+  while (!held) Sleep(5);
+  EXPECT_THROW(ui::CopyToClipboard(L"never", holder), std::exception);
+  release = true;
+  busy.join();
+  DestroyWindow(holder);
+}
+
+TEST_F(CommandsTest, OpenInOSWritesTheDerToATemporaryFileRemovedWhenTheWindowCloses) {
+  const struct {
+    int32_t tab;
+    std::wstring entryPoint;
+  } cases[] = {{kCertTab, L"cryptext.dll,CryptExtOpenCER "},
+               {kCrlTab, L"cryptext.dll,CryptExtOpenCRL "},
+               {kCtlTab, L"cryptext.dll,CryptExtOpenCTL "}};
+  std::vector<std::wstring> files;
+  for (const auto& c : cases) {
+    form->ChooseTab(c.tab);
+    pressInTree(VK_RETURN, true, false, false);
+    ASSERT_EQ(recorded.shell.size(), files.size() + 1);
+    const auto& [program, parameters] = recorded.shell.back();
+    EXPECT_EQ(program, L"rundll32.exe");
+    ASSERT_EQ(parameters.rfind(c.entryPoint, 0), 0u) << ui::narrow(parameters);
+    const std::wstring file = parameters.substr(c.entryPoint.size());
+    EXPECT_NE(file.find(L"tmp"), std::wstring::npos);
+    files.push_back(file);
+  }
+  EXPECT_NE(files[0], files[1]);
+  std::ifstream written(std::filesystem::path(files[0]), std::ios::binary);
+  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(written), {}), fixture("cert_rsa2048.der"));
+  written.close();
+  EXPECT_EQ(recorded.errors, std::vector<std::wstring>{});
+
+  form->ChooseTab(kPubKeyTab);  // no object for the system's viewer
+  pressInTree(VK_RETURN, true, false, false);
+  form->mnOpenInOSClick();
+  EXPECT_EQ(recorded.shell.size(), 3u);
+
+  ListCloseWindowImpl(form->handle());
+  pump();
+  for (const std::wstring& file : files) EXPECT_FALSE(std::filesystem::exists(file)) << ui::narrow(file);
+}
+
+TEST_F(CommandsTest, TemporaryFilesGoWhenTheModuleIsUnloadedWithTheWindowOpen) {
+  form->ChooseTab(kCertTab);
+  form->mnOpenInOSClick();
+  ASSERT_EQ(recorded.shell.size(), 1u);
+  const std::wstring file = recorded.shell[0].second.substr(std::wstring(L"cryptext.dll,CryptExtOpenCER ").size());
+  EXPECT_TRUE(std::filesystem::exists(file));
+  finalizeModule();
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(CommandsTest, ConsolesAreOpenedThroughTheShell) {
+  form->mnOpenMSCClick();
+  form->mnOpenLMSCClick();
+  using Call = std::pair<std::wstring, std::wstring>;
+  EXPECT_EQ(recorded.shell, (std::vector<Call>{{L"certmgr.msc", L""}, {L"certlm.msc", L""}}));
+}
+
+TEST_F(CommandsTest, DefaultKeyFileNameComesFromTheSubjectKeyIdentifier) {
+  TCert& withIdentifier = *form->CertList[0];
+  const TExtProp* identifier = nullptr;
+  for (const TExtProp& ext : withIdentifier.Exts)
+    if (ext.PropOID == L"2.5.29.14") identifier = &ext;
+  ASSERT_NE(identifier, nullptr);
+  EXPECT_EQ(DefaultPublicKeyFileName(withIdentifier), identifier->PropVal + L".key");
+  EXPECT_EQ(DefaultPublicKeyFileName(*form->CertList[1]), L"public.key");
+
+  TCert padded(crypto::parseCertificate(fixture("cert_v1_no_extensions.der")));
+  padded.Exts.push_back({L"2.5.29.15", L"Key Usage", L"  Digital Signature  ", false, false});
+  padded.Exts.push_back({L"2.5.29.14", L"Subject Key Identifier", L" \t0A 1B\r\n ", false, true});
+  padded.Exts.push_back({L"2.5.29.14", L"Subject Key Identifier", L"FF", false, true});
+  EXPECT_EQ(DefaultPublicKeyFileName(padded), L"0A 1B.key");
+}
+
+TEST_F(CommandsTest, PemOfA2048BitKeyHasSixFullLinesAndOneShortEachEndingInCrLf) {
+  const std::vector<uint8_t> pem = PublicKeyFileBytes(fixture("cert_rsa2048.der"), true);
+  const std::string text(pem.begin(), pem.end());
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size());  // the last line ends with CR LF too
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines.front(), "-----BEGIN PUBLIC KEY-----");
+  for (size_t i = 1; i <= 6; ++i) EXPECT_EQ(lines[i].size(), 64u);
+  EXPECT_GT(lines[7].size(), 0u);
+  EXPECT_LT(lines[7].size(), 64u);
+  EXPECT_EQ(lines.back(), "-----END PUBLIC KEY-----");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
+
+  const std::vector<uint8_t> der = PublicKeyFileBytes(fixture("cert_rsa2048.der"), false);
+  EXPECT_EQ(der, fixture("pubkey_rsa2048.der"));
+}
+
+TEST_F(CommandsTest, SavingAPublicKeyWritesTheChosenFileAndKeepsAnExistingOneOnFailure) {
+  form->ChooseTab(kCertTab);
+  recorded.saveAs = folder.file("key.pem").wstring();
+  pressInTree('S', true, false, false);
+  ASSERT_EQ(recorded.dialogTitles.size(), 1u);
+  EXPECT_EQ(recorded.dialogTitles[0],
+            L"Save public key in PEM format|" + DefaultPublicKeyFileName(*form->CertList[0]));
+  EXPECT_EQ(folder.read("key.pem").rfind("-----BEGIN PUBLIC KEY-----\r\n", 0), 0u);
+
+  recorded.saveAs = folder.file("key.der").wstring();
+  form->mnSavePublicKeyDERClick();
+  EXPECT_EQ(recorded.dialogTitles.back().substr(0, 30), L"Save public key in DER format|");
+  const std::string der = folder.read("key.der");
+  EXPECT_EQ(std::vector<uint8_t>(der.begin(), der.end()), fixture("pubkey_rsa2048.der"));
+  EXPECT_TRUE(recorded.errors.empty());
+
+  // A certificate whose key cannot be encoded: the user's file stays as it was.
+  folder.write("existing.key", "keep me");
+  recorded.saveAs = folder.file("existing.key").wstring();
+  form->CertList[0]->Data = {0x30, 0x03, 0x02, 0x01, 0x01};
+  form->mnSavePublicKeyPEMClick();
+  EXPECT_EQ(recorded.errors, std::vector<std::wstring>{L"Can't save key."});
+  EXPECT_EQ(folder.read("existing.key"), "keep me");
+  // Nothing of ours is left beside it.
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 3u);  // key.pem, key.der, existing.key
+
+  // A cancelled dialog saves nothing and says nothing.
+  recorded.saveAs.clear();
+  form->ChooseTab(kCertV1Tab);
+  form->mnSavePublicKeyPEMClick();
+  EXPECT_EQ(recorded.dialogTitles.back(), L"Save public key in PEM format|public.key");
+  EXPECT_EQ(recorded.errors.size(), 1u);
+
+  // Ctrl+S does nothing on other documents.
+  const size_t asked = recorded.dialogTitles.size();
+  form->ChooseTab(kCrlTab);
+  pressInTree('S', true, false, false);
+  form->mnSavePublicKeyDERClick();
+  EXPECT_EQ(recorded.dialogTitles.size(), asked);
+}
+
+TEST_F(CommandsTest, ReplacingAFileIntoAMissingFolderFailsWithoutLeftovers) {
+  EXPECT_THROW(ReplaceFileContents(folder.file("missing/key.der").wstring(), {1, 2, 3}), std::exception);
+  ReplaceFileContents(folder.file("new.der").wstring(), {1, 2, 3});
+  EXPECT_EQ(folder.read("new.der"), std::string("\x01\x02\x03"));
+  ReplaceFileContents(folder.file("new.der").wstring(), {});
+  EXPECT_EQ(folder.read("new.der"), "");
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1u);
+}
+
+}  // namespace
+}  // namespace zentrova

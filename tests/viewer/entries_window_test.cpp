@@ -1,0 +1,145 @@
+// The CRL and CTL entries windows: rows made on demand, sorting that keeps
+// column "N", the serial number search, the keys, and closing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dialogs/crl_entry_form.h"
+#include "dialogs/ctl_entry_form.h"
+#include "documents/document_lists.h"
+#include "documents/loader.h"
+#include "viewer/file_loader.h"
+#include "viewer/module_state.h"
+
+using namespace zentrova;
+
+namespace {
+
+std::unique_ptr<TDocuments> load(const std::string& name) {
+  EnsureModuleServices();
+  const std::wstring path = (std::filesystem::path(ZENTROVA_FIXTURES) / name).wstring();
+  auto documents = std::make_unique<TDocuments>(path);
+  LoadSettings settings;
+  LoadDocuments(*documents, ReadWholeFile(path), settings);
+  return documents;
+}
+
+std::vector<std::wstring> column(dialogs::EntriesWindow& window, int index) {
+  std::vector<std::wstring> texts;
+  for (uint32_t i = 0; i < window.EntryVT.rootNodeCount(); ++i)
+    texts.push_back(window.EntryVT.text(window.EntryVT.rootAt(i), index));
+  return texts;
+}
+
+void pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace
+
+TEST(CRLEntryForm, RowsSortFindAndChildren) {
+  const auto documents = load("crl_serial_order_same_day_midnight_extensions.der");
+  dialogs::TCRLEntryForm form(*documents->CRLList[0]);
+  form.CreateFor(nullptr);
+  wchar_t caption[64];
+  GetWindowTextW(form.handle(), caption, 64);
+  EXPECT_STREQ(caption, L"CRL Entries");
+  EXPECT_EQ(form.EntryVT.rootNodeCount(), 4u);
+  EXPECT_EQ(column(form, 1), (std::vector<std::wstring>{L"0A", L"01 00", L"00 FF 01", L"12 34"}));
+  EXPECT_EQ(form.mnFind.caption, L"Find Number\tCtrl+F");
+  EXPECT_EQ(form.mnCopyAllXML.caption, L"Copy all as XML\tCtrl+Alt+C");
+  EXPECT_EQ(form.mnCopyAllCSV.caption, L"Copy all as TAB delimeted");
+
+  // Sorting by serial number: column N still shows each entry's place in the list.
+  form.SortByColumn(1);
+  EXPECT_EQ(column(form, 0), (std::vector<std::wstring>{L"3", L"2", L"1", L"4"}));
+  form.SortByColumn(1);  // again: reversed
+  EXPECT_EQ(column(form, 0), (std::vector<std::wstring>{L"4", L"1", L"2", L"3"}));
+
+  // Children: the entry's extensions, made when it is first expanded.
+  ui::VNode* entry = form.EntryVT.rootAt(2);  // "2": 01 00, no extensions
+  EXPECT_FALSE(entry->hasChildren());
+  ui::VNode* withTwo = form.EntryVT.rootAt(3);  // "3": 00 FF 01
+  EXPECT_TRUE(withTwo->hasChildren());
+  form.EntryVT.expand(withTwo);
+  ASSERT_EQ(form.EntryVT.childCount(withTwo), 2u);
+  EXPECT_EQ(form.EntryVT.text(form.EntryVT.getFirstChild(withTwo), 0), L"");
+  // Expanded entries stay expanded when the order changes.
+  form.SortByColumn(0);
+  EXPECT_TRUE(form.EntryVT.rootAt(2)->isExpanded());
+
+  // Find: lower case without blanks finds the upper-case serial with blanks.
+  int notFound = 0;
+  std::wstring answer = L"00ff01";
+  form.AskSerialNumber = [&] { return std::optional<std::wstring>(answer); };
+  form.ReportNotFound = [&] { ++notFound; };
+  form.SortByColumn(1);
+  form.mnFindClick();
+  ASSERT_NE(form.EntryVT.focusedNode(), nullptr);
+  EXPECT_EQ(form.EntryVT.focusedNode()->index(), 0u);
+  EXPECT_EQ(form.EntryVT.focusedColumn(), 1);
+  answer = L"00ff";
+  form.mnFindClick();
+  EXPECT_EQ(notFound, 1);
+  EXPECT_EQ(form.EntryVT.focusedNode()->index(), 0u);  // the focus did not move
+}
+
+TEST(CRLEntryForm, EmptyListOnlyCloses) {
+  const auto documents = load("crl_no_entries.der");
+  dialogs::TCRLEntryForm form(*documents->CRLList[0]);
+  form.CreateFor(nullptr);
+  EXPECT_EQ(form.EntryVT.rootNodeCount(), 0u);
+  for (ui::MenuItem* item : form.MenuTree.items) EXPECT_EQ(item->enabled, item == &form.mnClose) << item->caption;
+  int asked = 0;
+  form.AskSerialNumber = [&] { ++asked; return std::optional<std::wstring>(); };
+  SendMessageW(form.EntryVT.handle(), WM_KEYDOWN, 'F', 0);  // no Ctrl: nothing either way
+  EXPECT_EQ(asked, 0);
+  // Esc closes, and the modal loop returns at once.
+  SendMessageW(form.EntryVT.handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  form.ShowModal();
+  EXPECT_FALSE(form.IsOpen());
+}
+
+TEST(CRLEntryForm, ClosedFromOutsideWhileModal) {
+  const auto documents = load("crl_two_entries_reason.der");
+  dialogs::TCRLEntryForm form(*documents->CRLList[0]);
+  form.CreateFor(nullptr);
+  // The viewer going away destroys the window: the loop ends, nothing is left.
+  PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+  form.ShowModal();
+  EXPECT_FALSE(form.IsOpen());
+  pump();
+}
+
+TEST(CTLEntryForm, AttributesOnOneLineHexFontAndUnsortableValueColumn) {
+  const auto documents = load("catalog_members_name_values.cat");
+  dialogs::TCTLEntryForm form(*documents->CTLList[0]);
+  form.HexFontName = L"Courier New";
+  form.CreateFor(nullptr);
+  EXPECT_EQ(form.EntryVT.rootNodeCount(), 3u);
+  EXPECT_FALSE(form.EntryVT.columns[2].clickable);
+  EXPECT_TRUE(form.EntryVT.columns[1].clickable);
+  form.SortByColumn(2);
+  EXPECT_EQ(column(form, 0), (std::vector<std::wstring>{L"1", L"2", L"3"}));
+  form.SortByColumn(1);
+  EXPECT_EQ(column(form, 0), (std::vector<std::wstring>{L"3", L"1", L"2"}));
+  ui::VNode* member = form.EntryVT.rootAt(1);  // entry 1: two name-value attributes
+  form.EntryVT.expand(member);
+  ASSERT_EQ(form.EntryVT.childCount(member), 2u);
+  const std::wstring value = form.EntryVT.text(form.EntryVT.getFirstChild(member), 2);
+  EXPECT_EQ(value.find(L'\n'), std::wstring::npos);
+  EXPECT_EQ(value.rfind(L"Name=File", 0), 0u);
+  ui::TextStyle style;
+  form.EntryVT.OnPaintText(form.EntryVT.getFirstChild(member), 2, ui::TextType::Normal, style);
+  EXPECT_NE(style.fontName, L"Courier New");
+  ui::VNode* hexMember = form.EntryVT.rootAt(0);  // entry 3: an attribute only hex can show
+  form.EntryVT.expand(hexMember);
+  ui::TextStyle hexStyle;
+  form.EntryVT.OnPaintText(form.EntryVT.getFirstChild(hexMember), 2, ui::TextType::Normal, hexStyle);
+  EXPECT_EQ(hexStyle.fontName, L"Courier New");
+}

@@ -1,0 +1,202 @@
+// The signature tab as the window meets it: the file hash check of a signed
+// executable off the window's thread, once per window, closing at once while
+// it runs, and the detached signature checked at show and after a file is
+// chosen.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/temp_folder.h"
+#include "viewer/lister_api.h"
+#include "viewer/main_form.h"
+#include "viewer/module_state.h"
+#include "documents/sign.h"
+
+using namespace zentrova;
+using testing_support::TempFolder;
+
+namespace {
+
+void pumpFor(DWORD milliseconds) {
+  const DWORD end = GetTickCount() + milliseconds;
+  MSG msg;
+  do {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(5);
+  } while (GetTickCount() < end);
+}
+
+std::string fixtureBytes(const std::string& name) {
+  std::ifstream in(std::string(ZENTROVA_FIXTURES) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The rows of a kind in the tree on display, as "value|description".
+std::vector<std::wstring> shownRows(TMainForm& form, TNodeType type) {
+  std::vector<std::wstring> out;
+  for (ui::VNode* node = form.CertVT.getFirst(); node; node = form.CertVT.getNext(node)) {
+    const TNodeRec* rec = form.CertVT.getData<TNodeRec>(node);
+    if (rec && rec->NodeType == type) out.push_back(rec->Val + L"|" + rec->Descr);
+  }
+  return out;
+}
+
+class SignInWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    moduleState().SettingsFileName = folder.file("Zentrova.ini");
+    lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  }
+  void TearDown() override {
+    finalizeModule();
+    DestroyWindow(lister);
+  }
+  TMainForm* open(const std::filesystem::path& file) {
+    window = ListLoadImpl(lister, file.wstring().c_str());
+    return FindMainFormByHandle(window);
+  }
+  std::filesystem::path copy(const std::string& fixture, const std::string& as) {
+    return folder.write(as, fixtureBytes(fixture));
+  }
+  // Pumps until the file hash check has its verdict.
+  std::vector<std::wstring> finalHashCheck(TMainForm& form) {
+    for (int i = 0; i < 1000 && form.Sign->WinTrustStatus == kChecking; ++i) pumpFor(10);
+    return shownRows(form, ntWinTrustStatus);
+  }
+  TempFolder folder;
+  HWND lister = nullptr;
+  HWND window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SignInWindow, SignedExecutableIsCheckedOnceAndShowsOk) {
+  TMainForm* form = open(copy("pe_signed.exe", "signed.exe"));
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->Sign);
+  // The first tab is the signature's; its fill started the check.
+  EXPECT_TRUE(form->SignTabShown());
+  const auto worker = form->Sign->CheckWinTrust;
+  EXPECT_FALSE(form->Sign->WinTrustStatus.empty());
+  // Away and back while it may still run: no second worker.
+  form->ChooseTab(1);
+  form->ChooseTab(0);
+  EXPECT_TRUE(form->Sign->CheckWinTrust == worker || form->Sign->CheckWinTrust == nullptr);
+  EXPECT_EQ(finalHashCheck(*form), std::vector<std::wstring>{L"OK|"});
+  form->ChooseTab(1);
+  form->ChooseTab(0);
+  EXPECT_EQ(shownRows(*form, ntWinTrustStatus), std::vector<std::wstring>{L"OK|"});
+}
+
+TEST_F(SignInWindow, OneChangedByteFailsTheHashCheck) {
+  TMainForm* form = open(copy("pe_signed_changed_byte.exe", "changed.exe"));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(finalHashCheck(*form), std::vector<std::wstring>{L"Failed|"});
+}
+
+TEST_F(SignInWindow, ResultWhileAnotherTabIsShownAppearsAtTheNextFill) {
+  TMainForm* form = open(copy("pe_nested_signature.exe", "nested.exe"));
+  ASSERT_NE(form, nullptr);
+  form->ChooseTab(1);
+  for (int i = 0; i < 1000 && form->Sign->WinTrustStatus == kChecking; ++i) pumpFor(10);
+  EXPECT_EQ(form->Sign->WinTrustStatus, L"OK");
+  EXPECT_TRUE(shownRows(*form, ntWinTrustStatus).empty());
+  form->ChooseTab(0);
+  EXPECT_EQ(shownRows(*form, ntWinTrustStatus), std::vector<std::wstring>{L"OK|"});
+}
+
+TEST_F(SignInWindow, ClosingAtOnceWhileTheCheckRunsIsImmediate) {
+  // A larger image keeps the provider busy for a moment.
+  std::string image = fixtureBytes("pe_signed.exe");
+  const auto path = folder.write("large.exe", image);
+  TMainForm* form = open(path);
+  ASSERT_NE(form, nullptr);
+  std::weak_ptr<WinTrustHandOver> worker = form->Sign->CheckWinTrust;
+  ListCloseWindowImpl(window);
+  pumpFor(20);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(moduleState().Owned.empty());
+  for (int i = 0; i < 500 && !worker.expired(); ++i) pumpFor(10);
+  EXPECT_TRUE(worker.expired());
+}
+
+TEST_F(SignInWindow, NoHashCheckForASignatureFile) {
+  TMainForm* form = open(std::filesystem::path(ZENTROVA_FIXTURES) / "sign_one_signer_signing_time.p7s");
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->Sign->WinTrustStatus.empty());
+  EXPECT_FALSE(form->Sign->CheckWinTrust);
+  EXPECT_TRUE(shownRows(*form, ntWinTrustStatus).empty());
+  EXPECT_EQ(shownRows(*form, ntVerified), std::vector<std::wstring>{L"Yes|"});
+}
+
+TEST_F(SignInWindow, DetachedSignatureIsCheckedAtShowWhenItsExtensionIsListed) {
+  const auto data = copy("content.txt", "content.txt");
+  copy("signed_rsa_detached.p7s", "content.txt.sig");
+  TMainForm* form = open(folder.file("content.txt.sig"));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(shownRows(*form, ntVerified), std::vector<std::wstring>{L"Yes|" + data.wstring()});
+
+  // "g" is a piece of the setting's "sig", not one of its items.
+  copy("content.txt", "content.txt.txt");
+  copy("signed_rsa_detached.p7s", "content.txt.g");
+  form = open(folder.file("content.txt.g"));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(shownRows(*form, ntDetached), std::vector<std::wstring>{L"detached|"});
+}
+
+TEST_F(SignInWindow, ChoosingTheRightAndAWrongFile) {
+  const auto right = copy("content.txt", "content.txt");
+  const auto wrong = folder.write("other.txt", "not the signed bytes");
+  copy("signed_rsa_detached.p7s", "detached.p7s");
+  TMainForm* form = open(folder.file("detached.p7s"));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(shownRows(*form, ntDetached), std::vector<std::wstring>{L"detached|"});
+  form->VerifyDetachSign(wrong.wstring());
+  form->FillTreeForSign();
+  EXPECT_EQ(shownRows(*form, ntNotVerified), std::vector<std::wstring>{L"No|" + wrong.wstring()});
+  form->VerifyDetachSign(right.wstring());
+  form->FillTreeForSign();
+  EXPECT_EQ(shownRows(*form, ntVerified), std::vector<std::wstring>{L"Yes|" + right.wstring()});
+  // A file that cannot be read leaves "No".
+  form->VerifyDetachSign(folder.file("missing.txt").wstring());
+  form->FillTreeForSign();
+  EXPECT_EQ(shownRows(*form, ntNotVerified).size(), 1u);
+}
+
+TEST_F(SignInWindow, SignedCommandsAreOfferedByContent) {
+  copy("signed_rsa_detached.p7s", "detached.p7s");
+  TMainForm* form = open(folder.file("detached.p7s"));
+  ASSERT_NE(form, nullptr);
+  form->UpdateSignMenuItems();
+  EXPECT_TRUE(form->mnSignedFile.visible);
+  EXPECT_FALSE(form->mnSave.visible);
+  form->ChooseTab(1);
+  form->UpdateSignMenuItems();
+  EXPECT_FALSE(form->mnSignedFile.visible);
+  EXPECT_FALSE(form->mnSave.visible);
+
+  form = open(std::filesystem::path(ZENTROVA_FIXTURES) / "signed_rsa_attached.p7s");
+  ASSERT_NE(form, nullptr);
+  form->UpdateSignMenuItems();
+  EXPECT_FALSE(form->mnSignedFile.visible);
+  EXPECT_TRUE(form->mnSave.visible);
+}
+
+TEST_F(SignInWindow, SavedContentReplacesAnExistingFileWhole) {
+  TMainForm* form = open(std::filesystem::path(ZENTROVA_FIXTURES) / "signed_rsa_attached.p7s");
+  ASSERT_NE(form, nullptr);
+  const std::string content = fixtureBytes("content.txt");
+  EXPECT_EQ(form->SaveSignedContent(folder.file("new.txt").wstring()), 0u);
+  EXPECT_EQ(folder.read("new.txt"), content);
+  // A longer file in the way is replaced, not overwritten in place.
+  folder.write("existing.txt", std::string(4096, 'x'));
+  EXPECT_EQ(form->SaveSignedContent(folder.file("existing.txt").wstring()), 0u);
+  EXPECT_EQ(folder.read("existing.txt"), content);
+  // A folder that does not exist: an error, and no stray file beside it.
+  EXPECT_NE(form->SaveSignedContent(folder.file("missing").wstring() + L"\\out.txt"), 0u);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    EXPECT_NE(entry.path().filename().wstring().rfind(L"zen", 0), 0u) << entry.path();
+}
