@@ -34,6 +34,35 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
+// ListLoadW of a file until its window has painted, median of a few rounds.
+double firstPaint(HMODULE module, HWND lister, std::wstring file, int rounds) {
+  auto load = exportOf<LoadWFn>(module, "ListLoadW");
+  auto close = exportOf<CloseFn>(module, "ListCloseWindow");
+  std::vector<double> times;
+  for (int round = 0; round < rounds; ++round) {
+    const auto start = bench::Clock::now();
+    HWND window = load(lister, file.data(), 0);
+    RedrawWindow(lister, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    times.push_back(bench::millisecondsSince(start));
+    if (!window) return -1;
+    close(window);
+    pump();
+  }
+  return median(times);
+}
+
+void runBundleFirstPaint(const char* arch, HWND lister) {
+  const std::wstring bundle = L"Z:\\etc\\ssl\\certs\\ca-certificates.crt";
+  if (GetFileAttributesW(bundle.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  HMODULE module = LoadLibraryW(std::filesystem::path(ZENTROVA_MODULE_PATH).c_str());
+  if (!module) return;
+  // The first round pays for the platform's one-time set-up, as the small
+  // file's rounds above did; the figure is of a module already in use.
+  const double ms = firstPaint(module, lister, bundle, 6);
+  if (ms >= 0) bench::report(arch, "listload_to_first_paint_ca_bundle", ms, "ms");
+  FreeLibrary(module);
+}
+
 void runModuleBenchmarks(const char* arch) {
   const std::filesystem::path modulePath = ZENTROVA_MODULE_PATH;
   std::wstring file = (std::filesystem::path(ZENTROVA_FIXTURES) / "cert_rsa2048.der").wstring();
@@ -63,6 +92,7 @@ void runModuleBenchmarks(const char* arch) {
     closes.push_back(bench::millisecondsSince(start));
     FreeLibrary(module);
   }
+  runBundleFirstPaint(arch, lister);
   DestroyWindow(lister);
   bench::report(arch, "module_load", median(loads), "ms");
   if (opened) {

@@ -274,6 +274,14 @@ python3 "$HERE/make-key-fixtures.py"
 python3 "$HERE/make-loader-fixtures.py"
 
 # ---------------------------------------------------------------------------
+# Kept as found, not regenerated: cert_many_extensions_policies.der, a
+# certificate with alternative names of nine kinds, policies with a CPS and a
+# user notice, CRL and AIA locations and critical name constraints. Formatting
+# its extensions through the platform made 32-bit Wine's loader assert and end
+# the host; its bytes are the reproducer.
+# ---------------------------------------------------------------------------
+
+# ---------------------------------------------------------------------------
 # Revocation and trust lists: entry cases, 10 and 11 extensions, a catalog,
 # signers with and without their certificate or readable info
 # (python3 tests/make-list-fixtures.py)

@@ -6,6 +6,7 @@ File names state the one quirk a fixture exists for.
 Certificates built here carry a signature of zero bytes: nothing reads them for
 their signature, only for their fields."""
 import pathlib
+import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
@@ -46,6 +47,17 @@ def main():
     # The end line need not match the begin line.
     cert_body = cert_pem.replace("-----END CERTIFICATE-----", "-----END PUBLIC KEY-----")
     (OUT / "pem_certificate_closed_by_end_public_key.pem").write_text(cert_body)
+
+    # A trusted certificate (openssl x509 -trustout): the certificate, then its trust settings.
+    trusted = subprocess.run(["openssl", "x509", "-in", str(OUT / "cert_rsa2048.pem"), "-trustout",
+                              "-addtrust", "serverAuth", "-setalias", "Zentrova trusted"],
+                             check=True, capture_output=True, text=True).stdout
+    (OUT / "pem_trusted_certificate.pem").write_text(trusted)
+
+    # End lines without a begin line: the lines before the first begin line are
+    # a certificate.
+    body = cert_pem.replace("-----BEGIN CERTIFICATE-----\n", "")
+    (OUT / "pem_end_line_without_begin_line.pem").write_text(body)
 
     # Version 2 with both unique identifiers (and, as version 2 has none, no extensions).
     v2 = certificate([explicit(0, integer(1)), integer(0x2001), algorithm, ca, validity(),

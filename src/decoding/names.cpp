@@ -29,7 +29,9 @@ std::vector<Rdn> readName(ByteView encodedName) {
       attribute.oid = pair.readOid();
       const Element value = pair.read();
       pair.expectEnd();
-      attribute.value = NameValueText(value.tag, value.content, value.whole);
+      // Every form of a name is shown on one line (rows, the full name, tab
+      // captions): a line break inside a value must stay visible as such.
+      attribute.value = EscapeControlCharacters(NameValueText(value.tag, value.content, value.whole));
       rdn.push_back(std::move(attribute));
     }
     rdns.push_back(std::move(rdn));
@@ -88,8 +90,10 @@ Text NameValueText(uint8_t tag, ByteView content, ByteView whole) {
     case 0x1B:  // GeneralString
       return Latin1ToText(content);
     case kTagT61String:
+      // As the platform's name functions read it: issuers put UTF-8 into
+      // Teletex as often as Latin-1, and UTF-8 that decodes cleanly is meant so.
+      return TeletexToText(content);
     case 0x15:  // VideotexString
-      // Teletex is read as Latin-1, which is what certificates put in it.
       return Latin1ToText(content);
     case kTagBmpString:
       return Utf16BeToText(content);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <istream>
+#include <streambuf>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -40,9 +42,14 @@ Text foldCase(Text text) {
 
 }  // namespace
 
-void SetOIDDescriptions(ByteView fileBytes) {
+void SetOIDDescriptions(ByteView fileBytes, bool cutShort) {
+  Text text = DecodeTextFile(fileBytes);
+  if (cutShort) {
+    const size_t lastBreak = text.find_last_of(u"\r\n");
+    text.resize(lastBreak == Text::npos ? 0 : lastBreak);
+  }
   auto map = std::make_shared<DescriptionMap>();
-  for (const Text& line : SplitLines(DecodeTextFile(fileBytes))) {
+  for (const Text& line : SplitLines(text)) {
     const size_t equals = line.find(u'=');
     if (equals == Text::npos) continue;  // a line without "=" names nothing
     const Text name = Trim(line.substr(0, equals));
@@ -61,9 +68,25 @@ void LoadOIDDescriptions(const std::filesystem::path& folderOrFile) {
       std::filesystem::is_directory(folderOrFile, error) ? folderOrFile / "oid.txt" : folderOrFile;
   std::ifstream in(file, std::ios::binary);
   if (!in) return;
-  const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return;
-  SetOIDDescriptions(bytes);
+  LoadOIDDescriptions(in);
+}
+
+void LoadOIDDescriptions(std::istream& in) {
+  ClearOIDDescriptions();
+  Bytes bytes;
+  bool cutShort = false;
+  // Byte by byte from the stream's buffer (cheap: it reads in blocks): a
+  // failing read throws from the buffer, and a block-wise read would lose the
+  // whole block in which that happened.
+  std::streambuf* buffer = in.rdbuf();
+  if (!buffer) return;
+  try {
+    for (auto c = buffer->sbumpc(); c != std::streambuf::traits_type::eof(); c = buffer->sbumpc())
+      bytes.push_back(static_cast<uint8_t>(c));
+  } catch (...) {
+    cutShort = true;
+  }
+  SetOIDDescriptions(bytes, cutShort);
 }
 
 Text OIDDescription(const std::string& dottedOid) {

@@ -4,6 +4,7 @@
 // module starts; read only afterwards.
 
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 
 #include "decoding/platform_services.h"
@@ -14,8 +15,12 @@ namespace asn {
 // mark selects UTF-8 or UTF-16, otherwise the 8-bit code page. A missing or
 // unreadable file leaves the list empty, silently.
 void LoadOIDDescriptions(const std::filesystem::path& folderOrFile);
-// Replaces the list by the lines of a file's bytes.
-void SetOIDDescriptions(ByteView fileBytes);
+// Reads the list from a stream; a read that fails part-way keeps the lines
+// read whole before the failure.
+void LoadOIDDescriptions(std::istream& in);
+// Replaces the list by the lines of a file's bytes; with cutShort (the read
+// failed after these bytes) a last line without its line break is left out.
+void SetOIDDescriptions(ByteView fileBytes, bool cutShort = false);
 void ClearOIDDescriptions();
 // The text the file gives an OID (first line wins, letter case ignored); empty
 // when none.

@@ -85,6 +85,69 @@ Text Utf32BeToText(ByteView bytes) {
 
 Text Latin1ToText(ByteView bytes) { return Text(bytes.begin(), bytes.end()); }
 
+bool IsUtf8(ByteView bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const uint8_t lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t extra;
+    uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2;
+      if (lead == 0xE0) low = 0xA0;   // overlong
+      if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      if (lead == 0xF0) low = 0x90;   // overlong
+      if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+    } else {
+      return false;
+    }
+    if (bytes.size() - i <= extra) return false;
+    if (bytes[i + 1] < low || bytes[i + 1] > high) return false;
+    for (size_t k = 2; k <= extra; ++k)
+      if ((bytes[i + k] & 0xC0) != 0x80) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+Text TeletexToText(ByteView bytes) { return IsUtf8(bytes) ? Utf8ToText(bytes) : Latin1ToText(bytes); }
+
+Text EscapeControlCharacters(const Text& text) {
+  auto isControl = [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; };
+  bool any = false;
+  for (char16_t c : text) any = any || isControl(c);
+  if (!any) return text;
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  Text out;
+  out.reserve(text.size() + 8);
+  for (char16_t c : text) {
+    if (!isControl(c)) {
+      out.push_back(c);
+    } else if (c == u'\r') {
+      out += u"\\r";
+    } else if (c == u'\n') {
+      out += u"\\n";
+    } else if (c == u'\t') {
+      out += u"\\t";
+    } else if (c < 0x100) {
+      out += u"\\x";
+      out.push_back(kDigits[c >> 4]);
+      out.push_back(kDigits[c & 0x0F]);
+    } else {
+      out += u"\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kDigits[(c >> shift) & 0x0F]);
+    }
+  }
+  return out;
+}
+
 Text AsciiToText(std::string_view ascii) {
   Text out;
   out.reserve(ascii.size());

@@ -22,7 +22,7 @@ namespace zentrova {
 namespace {
 
 enum BlockKind { kCertificateBlock = 1, kCrlBlock = 2, kRequestBlock = 4, kPrivateKeyBlock = 5, kRsaKeyBlock = 6,
-                 kPublicKeyBlock = 7 };
+                 kPublicKeyBlock = 7, kTrustedCertificateBlock = 8 };
 
 struct PemLabel {
   const wchar_t* label;
@@ -30,7 +30,7 @@ struct PemLabel {
 };
 
 const PemLabel kPemLabels[] = {
-    {L"CERTIFICATE", kCertificateBlock},     {L"TRUSTED CERTIFICATE", kCertificateBlock},
+    {L"CERTIFICATE", kCertificateBlock},     {L"TRUSTED CERTIFICATE", kTrustedCertificateBlock},
     {L"X509 CRL", kCrlBlock},                {L"CERTIFICATE REQUEST", kRequestBlock},
     {L"NEW CERTIFICATE REQUEST", kRequestBlock}, {L"PRIVATE KEY", kPrivateKeyBlock},
     {L"RSA PRIVATE KEY", kRsaKeyBlock},      {L"PUBLIC KEY", kPublicKeyBlock},
@@ -155,24 +155,39 @@ void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
 
 namespace {
 
-// Whether a begin line can be anywhere in the file, in 8-bit text or in UTF-16:
-// a file without one yields nothing, and then large files need not be read as
-// lines at all.
+// Whether a begin or an end line can be anywhere in the file, in 8-bit text or
+// in UTF-16: a file with neither yields nothing, and then large files need not
+// be read as lines at all. An end line alone is enough: the lines before the
+// first begin line are read as a certificate.
 bool mayHoldPemBlocks(const std::vector<uint8_t>& bytes) {
-  static const std::string ascii = "-----BEGIN ";
   auto contains = [&bytes](const std::string& pattern) {
     return std::search(bytes.begin(), bytes.end(),
                        std::boyer_moore_horspool_searcher(pattern.begin(), pattern.end())) != bytes.end();
   };
-  if (contains(ascii)) return true;
-  std::string little, big;
-  for (char c : ascii) {
-    little += c;
-    little += '\0';
-    big += '\0';
-    big += c;
+  for (const std::string ascii : {"-----BEGIN ", "-----END "}) {
+    if (contains(ascii)) return true;
+    std::string little, big;
+    for (char c : ascii) {
+      little += c;
+      little += '\0';
+      big += '\0';
+      big += c;
+    }
+    if (contains(little) || contains(big)) return true;
   }
-  return contains(little) || contains(big);
+  return false;
+}
+
+// A trusted certificate block holds the certificate followed by its trust
+// settings: the certificate is the first element.
+std::optional<crypto::Bytes> certificateOfTrustedBlock(const crypto::Bytes& block) {
+  try {
+    asn::DerReader reader(block);
+    const asn::Element first = reader.read();
+    return crypto::Bytes(first.whole.begin(), first.whole.end());
+  } catch (const asn::DerError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -203,6 +218,9 @@ void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
       if (!der) continue;
       switch (kind) {
         case kCertificateBlock: AddCertificate(documents, *der); break;
+        case kTrustedCertificateBlock:
+          if (const auto certificate = certificateOfTrustedBlock(*der)) AddCertificate(documents, *certificate);
+          break;
         case kCrlBlock: AddCrl(documents, *der); break;
         case kRequestBlock: LoadCSR(documents, *der); break;
         case kPrivateKeyBlock: LoadPK(documents, *der); break;

@@ -3,7 +3,11 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <algorithm>
 #include <climits>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -22,31 +26,81 @@ asn::Text findOidName(const std::string& dottedOid, DWORD group) {
   return info ? fromWide(info->pwszName) : asn::Text();
 }
 
-}  // namespace
+// The OID table and the registered formatters do not change while the host
+// runs, and each look-up is costly: the formatter is found through the
+// registry on every call (a millisecond and more under Wine), and a file such
+// as a CA bundle asks for the same few OIDs and the same common values
+// (constraints, key usages) hundreds of times. Answers are kept up to a bound
+// (formatted texts: about a thousand of at most a kilobyte's value each).
+template <typename Key, typename Value, size_t kMaxEntries>
+class LookupCache {
+ public:
+  template <typename Make>
+  Value get(const Key& key, Make make) {
+    {
+      const std::lock_guard<std::mutex> guard(lock_);
+      const auto found = entries_.find(key);
+      if (found != entries_.end()) return found->second;
+    }
+    Value value = make();
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (entries_.size() < kMaxEntries) entries_.emplace(key, value);
+    return value;
+  }
 
-asn::Text WindowsPlatformServices::oidName(const std::string& dottedOid) const { return findOidName(dottedOid, 0); }
+ private:
+  std::mutex lock_;
+  std::map<Key, Value> entries_;
+};
 
-asn::Text WindowsPlatformServices::rdnKey(const std::string& dottedOid) const {
-  return findOidName(dottedOid, CRYPT_RDN_ATTR_OID_GROUP_ID);
-}
+// Formatter answers are kept for values up to this size only.
+constexpr size_t kLargestCachedValue = 1024;
 
-std::optional<asn::Text> WindowsPlatformServices::formatObject(const std::string& dottedOid, asn::ByteView value) const {
+std::optional<asn::Text> callFormatter(const std::string& dottedOid, asn::ByteView value) {
   // Multi-line without the hexadecimal fallback: a type the platform has no
   // formatter for fails, and the program's own decoders take over.
   constexpr DWORD kFlags = CRYPT_FORMAT_STR_MULTI_LINE | CRYPT_FORMAT_STR_NO_HEX;
-  if (dottedOid.empty() || value.size() > ULONG_MAX) return std::nullopt;
-  DWORD bytes = 0;
-  if (!CryptFormatObject(X509_ASN_ENCODING, 0, kFlags, nullptr, dottedOid.c_str(), value.data(),
-                         static_cast<DWORD>(value.size()), nullptr, &bytes)) {
-    return std::nullopt;
-  }
-  std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
+  // One call with a buffer that holds most texts; the size query only when
+  // it does not.
+  std::vector<wchar_t> buffer(2048, L'\0');
+  DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
   if (!CryptFormatObject(X509_ASN_ENCODING, 0, kFlags, nullptr, dottedOid.c_str(), value.data(),
                          static_cast<DWORD>(value.size()), buffer.data(), &bytes)) {
-    return asn::Text();
+    if (GetLastError() != ERROR_MORE_DATA) return std::nullopt;
+    bytes = 0;
+    if (!CryptFormatObject(X509_ASN_ENCODING, 0, kFlags, nullptr, dottedOid.c_str(), value.data(),
+                           static_cast<DWORD>(value.size()), nullptr, &bytes)) {
+      return std::nullopt;
+    }
+    buffer.assign(bytes / sizeof(wchar_t) + 1, L'\0');
+    if (!CryptFormatObject(X509_ASN_ENCODING, 0, kFlags, nullptr, dottedOid.c_str(), value.data(),
+                           static_cast<DWORD>(value.size()), buffer.data(), &bytes)) {
+      return asn::Text();
+    }
   }
-  buffer.back() = L'\0';
+  const size_t written = std::min<size_t>(bytes / sizeof(wchar_t), buffer.size() - 1);
+  buffer[written] = L'\0';
   return fromWide(buffer.data());
+}
+
+}  // namespace
+
+asn::Text WindowsPlatformServices::oidName(const std::string& dottedOid) const {
+  static LookupCache<std::string, asn::Text, 4096> cache;
+  return cache.get(dottedOid, [&] { return findOidName(dottedOid, 0); });
+}
+
+asn::Text WindowsPlatformServices::rdnKey(const std::string& dottedOid) const {
+  static LookupCache<std::string, asn::Text, 4096> cache;
+  return cache.get(dottedOid, [&] { return findOidName(dottedOid, CRYPT_RDN_ATTR_OID_GROUP_ID); });
+}
+
+std::optional<asn::Text> WindowsPlatformServices::formatObject(const std::string& dottedOid, asn::ByteView value) const {
+  if (dottedOid.empty() || value.size() > ULONG_MAX) return std::nullopt;
+  if (value.size() > kLargestCachedValue) return callFormatter(dottedOid, value);
+  static LookupCache<std::pair<std::string, std::vector<uint8_t>>, std::optional<asn::Text>, 1024> cache;
+  return cache.get({dottedOid, std::vector<uint8_t>(value.begin(), value.end())},
+                   [&] { return callFormatter(dottedOid, value); });
 }
 
 std::optional<asn::CivilTime> WindowsPlatformServices::utcToLocal(const asn::CivilTime& utc) const {

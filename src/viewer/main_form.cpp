@@ -93,7 +93,10 @@ void TMainForm::CreateControls() {
   configureFieldTree(CertVT, static_cast<int>(Settings.ColWidth));
   rendering_.connect();
   connectValueEditor(CertVT, Settings.HexFontName, CanCloseOnEsc,
-                     [this](HWND memo) { ui::installInputPreview(memo, &preview_); });
+                     [this](HWND memo) {
+                       editorMemo_ = memo;
+                       ui::installInputPreview(memo, &preview_);
+                     });
   CertVT.OnNodeDblClick = [this](ui::VNode* node, int column) { CertVTNodeDblClick(node, column); };
   CertVT.OnCreateEditor = [this, create = CertVT.OnCreateEditor](ui::VNode* node, int column) {
     const bool suppressed = std::exchange(suppressEditor_, false);
@@ -330,6 +333,14 @@ void TMainForm::UpdateColors() {
   if (ListForm && ListForm->handle()) ListForm->ListVT.invalidate();
 }
 
+void TMainForm::FocusTreeOrEditor() {
+  HWND target = CertVT.handle();
+  // The text box of an ended edit may stay behind hidden, or be gone.
+  if (CertVT.isEditing() && editorMemo_ && IsChild(CertVT.handle(), editorMemo_) && IsWindowVisible(editorMemo_))
+    target = editorMemo_;
+  if (target) SetFocus(target);
+}
+
 void TMainForm::Release() { PostMessageW(handle(), kReleaseMessage, 0, 0); }
 
 LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -370,6 +381,9 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (FormMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam))) return 0;
       break;
     case WM_SETFOCUS:
+      // The host focuses our window after loading and on every activation of
+      // its Lister window: the keys belong to the open editor, else the tree.
+      FocusTreeOrEditor();
       return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

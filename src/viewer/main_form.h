@@ -102,6 +102,8 @@ class TMainForm : public ui::Window, public TDocuments {
   // double-clicked; that double-click opens no editor.
   void CertVTNodeDblClick(ui::VNode* node, int column);
 
+  // Passes the keyboard focus on to the open editor, else to the tree.
+  void FocusTreeOrEditor();
   // The signed message's tree; starts the file hash check of an embedded
   // signature at the first fill.
   void FillTreeForSign();
@@ -171,6 +173,8 @@ class TMainForm : public ui::Window, public TDocuments {
   bool suppressEditor_ = false;  // set by a double-click that was handled
   HWND lister_ = nullptr;
   ui::InputPreview preview_;
+  // The text box of the latest in-place editor (it lives as long as its edit).
+  HWND editorMemo_ = nullptr;
   // After Settings and flTreePainted, which it refers to.
   FieldTreeRendering rendering_{CertVT, Settings.HexFontName, Settings.Colorize, flTreePainted};
 };

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "decoding/oid_descriptions.h"
+#include "platform/formatter_modules.h"
 #include "platform/windows_platform_services.h"
 
 #include "viewer/main_form.h"
@@ -34,6 +35,7 @@ std::filesystem::path moduleFileName() {
 void EnsureModuleServices() {
   static std::once_flag once;
   std::call_once(once, [] {
+    platform::PreloadFormatterModules();
     platform::InstallWindowsPlatformServices();
     asn::LoadOIDDescriptions(moduleFileName().parent_path());
   });

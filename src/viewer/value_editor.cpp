@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "documents/document_records.h"
 #include "viewer/tree_rendering.h"
 
@@ -12,6 +14,22 @@ namespace {
 constexpr UINT kReflectBase = 0x2000;  // the tree hands WM_CTLCOLOR* back with this offset
 constexpr COLORREF kEditorText = RGB(128, 128, 128);
 constexpr UINT_PTR kSubclassId = 0x5A45;
+// The edit control measures the rest of a paragraph again for every line it
+// wraps, so wrapping costs the square of the paragraph's length: a 32,000
+// character hex value took seconds under Wine, a megabyte would take hours.
+// Longer lines stay unwrapped (the caret scrolls along them), still whole.
+constexpr size_t kLongestWrappedLine = 4096;
+
+size_t longestLine(const std::wstring& text) {
+  size_t longest = 0, start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(L"\r\n", start);
+    if (end == std::wstring::npos) end = text.size();
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return longest;
+}
 
 }  // namespace
 
@@ -39,10 +57,23 @@ bool TEditor::prepareEdit(ui::VirtualTree& tree, ui::VNode* node, int column) {
   background_ = rec ? static_cast<COLORREF>(rec->Color) : RGB(255, 255, 255);
   brush_ = CreateSolidBrush(background_);
   const std::wstring text = rec ? cellText(*rec, column, ui::TextType::Normal) : std::wstring();
-  // No WS_VISIBLE, no border, no scroll bars; no ES_AUTOHSCROLL, so it wraps.
-  FEdit = CreateWindowExW(0, L"EDIT", text.c_str(), WS_CHILD | ES_MULTILINE | ES_READONLY | ES_NOHIDESEL, 0, 0, 0,
-                          0, tree.handle(), nullptr, nullptr, nullptr);
-  if (!FEdit) return true;
+  // No WS_VISIBLE, no border, no scroll bars; no ES_AUTOHSCROLL, so it wraps,
+  // unless a line is too long to wrap in reasonable time.
+  const DWORD wrap = longestLine(text) > kLongestWrappedLine ? ES_AUTOHSCROLL : 0;
+  // Created empty: a long text as the window's title can make creation fail.
+  FEdit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_MULTILINE | ES_READONLY | ES_NOHIDESEL | wrap, 0, 0, 0, 0,
+                          tree.handle(), nullptr, nullptr, nullptr);
+  // No text box, no edit: the tree then cancels and Esc goes to the host again.
+  if (!FEdit) {
+    destroyMemo();
+    return false;
+  }
+  // The control's default limit (about 32 K characters) would cut a long value.
+  SendMessageW(FEdit, EM_SETLIMITTEXT, text.size() + 1, 0);
+  if (!SetWindowTextW(FEdit, text.c_str()) && !text.empty()) {
+    destroyMemo();
+    return false;
+  }
   SendMessageW(FEdit, WM_SETFONT, reinterpret_cast<WPARAM>(tree.font(fontName_, tree.fontHeight, false)), FALSE);
   SetWindowSubclass(FEdit, &TEditor::memoProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   if (OnMemoCreated) OnMemoCreated(FEdit);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "decoding/names.h"
+#include "decoding/text_convert.h"
 #include "decoding/der_builder.h"
 #include "decoding/fake_platform.h"
 
@@ -75,6 +76,65 @@ TEST_F(NamesTest, KeysAndValuesOfEveryKind) {
                                       u"O=M\u00FC",        u"OID.2.5.4.12=#020101",   u"OID.2.5.4.97=VATDE-123",
                                       u"OU=\U0001F600a",  u"S=M\u00FCn",             u"SERIALNUMBER=42"};
   EXPECT_EQ(forms.list, expected);
+}
+
+TEST_F(NamesTest, TeletexIsUtf8FirstAndLatin1WhenThatFails) {
+  const struct {
+    const char* what;
+    Bytes teletex;
+    Text shown;
+  } cases[] = {
+      {"UTF-8", {'M', 0xC3, 0xBC, 'l', 'l', 'e', 'r', ' ', 'G', 'm', 'b', 'H'}, u"M\u00FCller GmbH"},
+      {"Latin-1", {'M', 0xFC, 'l', 'l', 'e', 'r'}, u"M\u00FCller"},
+      {"a cut UTF-8 sequence is Latin-1", {'A', 0xC3}, u"A\u00C3"},
+      {"an overlong form is Latin-1", {0xC0, 0xAF}, u"\u00C0\u00AF"},
+      {"an encoded surrogate is Latin-1", {0xED, 0xA0, 0x80}, u"\u00ED\u00A0\u0080"},
+      {"ASCII", {'A', 'B'}, u"AB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const NameForms forms = BuildNameForms(seq({rdn("2.5.4.3", tlv(kTagT61String, c.teletex))}), true);
+    // The row, the full name and the tab caption all read it the same way
+    // (the escaping of C1 controls aside, which only the surrogate case has).
+    const Text value = EscapeControlCharacters(c.shown);
+    EXPECT_EQ(forms.list, std::vector<Text>{u"CN=" + value});
+    EXPECT_EQ(forms.full, u"2.5.4.3=" + value);
+    EXPECT_EQ(forms.shortName, value);
+  }
+}
+
+TEST_F(NamesTest, ControlCharactersShowEscapedOnOneLine) {
+  const Bytes name = seq({rdn("2.5.4.3", utf8("Line1\r\nLine2\tx\x1B\x7F")),
+                          rdn("2.5.4.10", tlv(kTagBmpString, {0x20, 0x28, 0x00, 'b', 0x00, 0x85})),
+                          rdn("2.5.4.11", utf8("back\\slash stays"))});
+  const NameForms forms = BuildNameForms(name, false);
+  EXPECT_EQ(forms.shortName, u"Line1\\r\\nLine2\\tx\\x1B\\x7F");
+  EXPECT_EQ(forms.list, (std::vector<Text>{u"CN=Line1\\r\\nLine2\\tx\\x1B\\x7F", u"O=\\u2028b\\x85",
+                                           u"OU=back\\slash stays"}));
+  EXPECT_EQ(forms.full, u"2.5.4.3=Line1\\r\\nLine2\\tx\\x1B\\x7F, 2.5.4.10=\\u2028b\\x85, 2.5.4.11=back\\slash stays");
+  EXPECT_EQ(SignerIssuerString(name), u"CN=Line1\\r\\nLine2\\tx\\x1B\\x7F, O=\\u2028b\\x85, OU=back\\slash stays");
+}
+
+TEST(Utf8Validity, Table) {
+  const struct {
+    Bytes bytes;
+    bool valid;
+  } cases[] = {
+      {{}, true},
+      {{'a'}, true},
+      {{0xC3, 0xBC}, true},
+      {{0xE2, 0x82, 0xAC}, true},
+      {{0xF0, 0x9F, 0x98, 0x80}, true},
+      {{0xF4, 0x8F, 0xBF, 0xBF}, true},  // U+10FFFF
+      {{0xF4, 0x90, 0x80, 0x80}, false},  // above it
+      {{0xC1, 0xBF}, false},
+      {{0xE0, 0x9F, 0xBF}, false},
+      {{0xED, 0xBF, 0xBF}, false},
+      {{0xFC}, false},
+      {{0xE2, 0x82}, false},
+      {{0xE2, 0x28, 0xAC}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsUtf8(c.bytes), c.valid) << ::testing::PrintToString(c.bytes);
 }
 
 TEST_F(NamesTest, UnreadableNameGivesEmptyForms) {

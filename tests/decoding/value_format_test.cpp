@@ -290,6 +290,43 @@ TEST_F(FormatOIDTest, LoadsTheFileOfAFolder) {
   std::filesystem::remove_all(folder);
 }
 
+// A stream whose reads fail after a number of bytes, as a file on a failing
+// disk or a dropped network share does.
+class FailingAfter : public std::streambuf {
+ public:
+  FailingAfter(std::string bytes, size_t goodBytes) : bytes_(std::move(bytes)), good_(goodBytes) {}
+
+ protected:
+  int_type underflow() override {
+    if (at_ >= good_) throw std::ios_base::failure("read error");
+    if (at_ >= bytes_.size()) return traits_type::eof();
+    current_ = bytes_[at_++];
+    setg(&current_, &current_, &current_ + 1);
+    return traits_type::to_int_type(current_);
+  }
+
+ private:
+  std::string bytes_;
+  size_t good_;
+  size_t at_ = 0;
+  char current_ = 0;
+};
+
+TEST_F(FormatOIDTest, AReadErrorKeepsTheLinesReadSoFar) {
+  const std::string file = "1.2.3 = first\r\n1.2.4 = second\r\n1.2.5 = cut short";
+  FailingAfter failing(file, file.size() - 5);
+  std::istream in(&failing);
+  LoadOIDDescriptions(in);
+  EXPECT_EQ(OIDDescription("1.2.3"), u"first");
+  EXPECT_EQ(OIDDescription("1.2.4"), u"second");
+  EXPECT_EQ(OIDDescription("1.2.5"), u"");  // its line was not read whole
+
+  FailingAfter whole(file, file.size() + 1);
+  std::istream complete(&whole);
+  LoadOIDDescriptions(complete);
+  EXPECT_EQ(OIDDescription("1.2.5"), u"cut short");
+}
+
 TEST_F(FormatOIDTest, MissingFileLeavesTheListEmpty) {
   SetOIDDescriptions(asn::testing::ascii("1.2=x"));
   LoadOIDDescriptions(std::filesystem::path(ZENTROVA_FIXTURES) / "no-such-folder");

@@ -65,6 +65,10 @@ TEST(Loader, FilesAndTheirDocuments) {
       {"cert_rsa2048_no_armour.b64", false, 0, {}},
       {"pem_bundle_cert_crl_pubkey.pem", true, 2, {dtCert, dtCRL, dtPubKey}},
       {"pem_certificate_closed_by_end_public_key.pem", true, 2, {dtCert}},
+      // The certificate of a trusted certificate block; its trust settings are not a document.
+      {"pem_trusted_certificate.pem", true, 2, {dtCert}},
+      // An end line without a begin line closes a certificate.
+      {"pem_end_line_without_begin_line.pem", true, 2, {dtCert}},
       {"store_friendly_names.sst", true, 1, {dtCert, dtCert, dtCert}},
       {"store_only_crls.sst", false, 0, {}},
       {"certs_only_with_crl.p7b", true, 1, {dtCert, dtCRL}},

@@ -164,5 +164,64 @@ TEST_F(ValueEditorTest, UpAndDownMoveTheTreeFocus) {
   EXPECT_EQ(tree.focusedNode(), key);
 }
 
+// Refuses the creation of every edit control on this thread while it lives.
+class RefuseEditControls {
+ public:
+  RefuseEditControls() : hook_(SetWindowsHookExW(WH_CBT, &refuse, nullptr, GetCurrentThreadId())) {}
+  ~RefuseEditControls() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+  }
+  bool active() const { return hook_ != nullptr; }
+
+ private:
+  static LRESULT CALLBACK refuse(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+      wchar_t className[16] = {};
+      GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16);
+      if (lstrcmpiW(className, L"Edit") == 0) return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  HHOOK hook_;
+};
+
+TEST_F(ValueEditorTest, ATextBoxThatCannotBeMadeLeavesNoEditOpen) {
+  {
+    RefuseEditControls refuse;
+    ASSERT_TRUE(refuse.active());
+    doubleClick(tree.rootAt(1), 1);
+    EXPECT_FALSE(tree.isEditing());
+    EXPECT_TRUE(canCloseOnEsc);
+  }
+  SendMessageW(tree.handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_EQ(escapesToHost, 1);
+  // The next edit opens as usual.
+  doubleClick(tree.rootAt(1), 1);
+  EXPECT_TRUE(tree.isEditing());
+  EXPECT_TRUE(memo && shown(memo));
+  tree.cancelEditNode();
+}
+
+TEST_F(ValueEditorTest, AMegabyteValueOpensWhole) {
+  RowList rows;
+  std::wstring value;
+  value.reserve(3u << 20);
+  for (size_t i = 0; i < (1u << 20) / 3; ++i) value += L"A5 ";
+  value += L"EE";
+  rows.AddNode(L"Long", value, L"", ntHex, 0xE9E9E9, nullptr, false);
+  tree.clear();
+  addRowsToTree(tree, rows);
+  doubleClick(tree.rootAt(0), 1);
+  ASSERT_TRUE(tree.isEditing());
+  ASSERT_TRUE(memo && shown(memo));
+  EXPECT_EQ(static_cast<size_t>(GetWindowTextLengthW(memo)), value.size());
+  const int length = GetWindowTextLengthW(memo);
+  std::wstring whole(static_cast<size_t>(length) + 1, L'\0');
+  GetWindowTextW(memo, whole.data(), length + 1);
+  EXPECT_EQ(whole.substr(whole.size() - 6, 5), L"A5 EE");
+  tree.endEditNode();
+  EXPECT_TRUE(canCloseOnEsc);
+}
+
 }  // namespace
 }  // namespace zentrova

@@ -177,7 +177,12 @@ Fn exportOf(HMODULE handle, const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(handle, name)));
 }
 
+// The module's path, for the soak's reloads.
+std::wstring loadedModulePath;
+
 bool loadModule(const std::wstring& path) {
+  module = Module{};
+  loadedModulePath = path;
   module.handle = LoadLibraryW(path.c_str());
   if (!module.handle) return false;
   module.detect = exportOf<ListGetDetectStringFn>(module.handle, "ListGetDetectString");
@@ -479,12 +484,141 @@ std::wstring cellReport() {
   return L" tab " + number(ask(0)) + L" row " + number(ask(1)) + L" column " + number(ask(2));
 }
 
+// ---- soak: what a user browsing a folder does, many times over ----
+
+// Files given as such, and the regular files of folders given, in name order.
+std::vector<std::wstring> soakFiles(const std::vector<std::wstring>& paths) {
+  std::vector<std::wstring> files;
+  for (const std::wstring& path : paths) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) continue;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      files.push_back(path);
+      continue;
+    }
+    std::vector<std::wstring> inFolder;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) continue;
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) inFolder.push_back(path + L"\\" + found.cFileName);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    std::sort(inFolder.begin(), inFolder.end());
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
+  }
+  return files;
+}
+
+// Clicks a tab of the plug-in's tab control, as the mouse would.
+bool clickTab(HWND tabs, int index) {
+  RECT item{}, client{};
+  if (!SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return false;
+  GetClientRect(tabs, &client);
+  const POINT at{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  if (!PtInRect(&client, at)) return false;  // scrolled out of the tab row
+  const LPARAM position = MAKELPARAM(at.x, at.y);
+  PostMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, position);
+  PostMessageW(tabs, WM_LBUTTONUP, 0, position);
+  pump(10);
+  return true;
+}
+
+HWND findTabControl(HWND parent) {
+  return FindWindowExW(parent, nullptr, L"SysTabControl32", nullptr);
+}
+
+// A key press as pressKey makes it, run to its end before the next one.
+void soakKey(UINT key) {
+  HWND target = GetFocus();
+  if (!target) target = pluginWindow ? pluginWindow : lister;
+  const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+  PostMessageW(target, WM_KEYDOWN, key, 1 | (scan << 16));
+  pump(20);
+  if (IsWindow(target)) PostMessageW(target, WM_KEYUP, key, 1 | (scan << 16) | (1u << 30) | (1u << 31));
+  pump(20);
+}
+
+struct SoakCounts {
+  int files = 0, opened = 0, tabs = 0, keys = 0;
+};
+
+int dialogsDismissed = 0;
+
+BOOL CALLBACK cancelDialog(HWND window, LPARAM) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (IsWindowVisible(window) && std::wcscmp(className, L"#32770") == 0) {
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    ++dialogsDismissed;
+  }
+  return TRUE;
+}
+
+// A password prompt or a message box would wait for a user for ever; the soak
+// answers each with Cancel. A thread timer runs inside their modal loops too.
+void CALLBACK dismissDialogs(HWND, UINT, UINT_PTR, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), &cancelDialog, 0);
+}
+
+// One file: open, pump, every tab in view clicked (a few at most), the keys a
+// user browses with (the editor opened and closed among them), close.
+void soakFile(const std::wstring& file, SoakCounts& counts) {
+  static const UINT kKeys[] = {VK_DOWN, VK_DOWN, VK_NEXT, VK_END, VK_F2, VK_DOWN, VK_ESCAPE, VK_HOME, VK_UP};
+  ++counts.files;
+  std::wstring name = file;
+  pluginWindow = module.load(lister, name.data(), 0);
+  if (!pluginWindow) return;
+  ++counts.opened;
+  fitPlugin();
+  SetFocus(pluginWindow);
+  pump(20);
+  HWND tabs = findTabControl(pluginWindow);
+  const int tabCount = tabs ? static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)) : 0;
+  for (int tab = tabCount - 1; tab >= 0 && tab >= tabCount - 4; --tab) {
+    if (!pluginWindow || !IsWindow(pluginWindow)) break;
+    if (clickTab(tabs, tab)) ++counts.tabs;
+    if (GetFocus() != nullptr && !IsChild(pluginWindow, GetFocus())) SetFocus(pluginWindow);
+    for (UINT key : kKeys) {
+      soakKey(key);
+      ++counts.keys;
+    }
+  }
+  closePlugin();
+  pump(50);
+}
+
+// Rounds over the files in one process; the module is unloaded and loaded
+// again between rounds, as a host does when its Lister closes for a while.
+bool soak(int rounds, const std::vector<std::wstring>& files, const std::wstring& modulePath) {
+  const UINT_PTR timer = SetTimer(nullptr, 0, 300, &dismissDialogs);
+  for (int round = 1; round <= rounds; ++round) {
+    if (round > 1) {
+      FreeLibrary(module.handle);
+      pump(20);
+      if (!loadModule(modulePath)) {
+        out(L"cannot load " + modulePath);
+        return false;
+      }
+    }
+    SoakCounts counts;
+    for (const std::wstring& file : files) soakFile(file, counts);
+    out(L"round " + std::to_wstring(round) + L": " + std::to_wstring(counts.files) + L" files, " +
+        std::to_wstring(counts.opened) + L" opened, " + std::to_wstring(counts.tabs) + L" tabs, " +
+        std::to_wstring(counts.keys) + L" keys");
+  }
+  KillTimer(nullptr, timer);
+  out(L"soak done");
+  return true;
+}
+
+
 int usage() {
   std::fputs(
       "usage: zhost [--module PATH] [--size WxH] [--interactive] STEP...\n"
       "steps: --detect N | --open FILE | --search TEXT [--flags N] | --key NAME | --pump MS |\n"
       "       --screenshot PNG | --close | --menu CAPTION | --menu-items | --tab-menu | --windows |\n"
-      "       --clipboard\n",
+      "       --clipboard | --focus | --soak ROUNDS FILE-OR-FOLDER... (the rest of the line)\n",
       stderr);
   return 2;
 }
@@ -570,6 +704,26 @@ void runTick() {
       out(L"closed");
       nextStepAfter(1);
     });
+  } else if (step == L"--focus") {
+    // As a Lister does when its window is activated: the focus goes to the
+    // Lister window, which hands it to the plug-in's window.
+    SetFocus(nullptr);
+    SetFocus(lister);
+    later(20, [] {
+      wchar_t name[64] = L"none";
+      if (HWND focused = GetFocus()) GetClassNameW(focused, name, 64);
+      out(std::wstring(L"focused ") + name);
+      nextStepAfter(1);
+    });
+  } else if (step == L"--soak") {
+    // Runs to its end inside this tick, the rest of the line being its files.
+    const int rounds = _wtoi(next().c_str());
+    std::vector<std::wstring> paths(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    i = args.size();
+    closePlugin();
+    pump(50);
+    if (soak(rounds, soakFiles(paths), loadedModulePath)) nextStepAfter(1);
+    else endScript(1);
   } else if (step == L"--menu") {
     openTreeMenu(next());
   } else if (step == L"--menu-items") {
