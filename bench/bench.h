@@ -23,3 +23,4 @@ inline void report(const std::string& arch, const std::string& name, double valu
 void runModuleBenchmarks(const char* arch);
 void runTreeBenchmarks(const char* arch);
 void runCertBenchmarks(const char* arch);
+void runSearchBenchmarks(const char* arch);

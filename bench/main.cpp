@@ -5,5 +5,6 @@ int main(int argc, char** argv) {
   runModuleBenchmarks(arch);
   runTreeBenchmarks(arch);
   runCertBenchmarks(arch);
+  runSearchBenchmarks(arch);
   return 0;
 }

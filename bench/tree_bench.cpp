@@ -113,7 +113,7 @@ void runTreeBenchmarks(const char* arch) {
   {
     ui::VirtualTree tree;
     configureFieldTree(tree, 350);
-    tree.OnInitNode = [](ui::VNode*, ui::VNode* node, ui::InitFlags&) { node->data = node->index; };
+    tree.OnInitNode = [](ui::VNode*, ui::VNode* node, ui::InitFlags&) { node->data() = node->index(); };
     tree.OnGetText = [&tree](ui::VNode* node, int column, ui::TextType type, std::wstring& text) {
       if (type == ui::TextType::Normal) text = std::to_wstring(*tree.getData<uint32_t>(node) * 2 + column);
     };

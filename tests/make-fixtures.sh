@@ -272,3 +272,9 @@ python3 "$HERE/make-key-fixtures.py"
 # without CN or O, a store of CRLs only (python3 tests/make-loader-fixtures.py)
 # ---------------------------------------------------------------------------
 python3 "$HERE/make-loader-fixtures.py"
+
+# ---------------------------------------------------------------------------
+# Search cases composed from the fixtures above: a tab of more than 256 rows
+# behind another (python3 tests/make-search-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-search-fixtures.py"

@@ -1,11 +1,17 @@
-// The tree's rows: creation (direct and virtual), expansion, walking, the list
-// of visible rows with their heights, focus, sorting and editing.
+// The tree's window over its model and layout: creation, rows as the window
+// sees them, focus and selection, geometry, scrolling and the in-place editor.
 
 #include "ui/virtual_tree.h"
 
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"ZentrovaVirtualTree";
+
+}  // namespace
 
 ShiftState ShiftState::current() {
   ShiftState state;
@@ -15,7 +21,25 @@ ShiftState ShiftState::current() {
   return state;
 }
 
-VirtualTree::VirtualTree() : measureDC_(CreateCompatibleDC(nullptr)) {}
+VirtualTree::VirtualTree() {
+  model_.OnInitNode = [this](VNode* parent, VNode* node, InitFlags& flags) {
+    if (OnInitNode) OnInitNode(parent, node, flags);
+  };
+  model_.OnInitChildren = [this](VNode* node) { return OnInitChildren ? OnInitChildren(node) : 0u; };
+  model_.OnFreeNode = [this](VNode* node) {
+    if (OnFreeNode) OnFreeNode(node);
+  };
+  model_.OnExpandedChanged = [this](VNode* node, bool expanded) {
+    if (OnExpandedChanged) OnExpandedChanged(node, expanded);
+  };
+  model_.OnStructureChanged = [this] {
+    layout_.structureChanged();
+    invalidate();
+  };
+  model_.OnRemoving = [this](VNode* node) { beforeRemoving(node); };
+  model_.OnCollapsing = [this](VNode* node) { beforeCollapsing(node); };
+  layout_.measureNode = [this](VNode* node) { return measureRow(node); };
+}
 
 VirtualTree::~VirtualTree() {
   // Handlers may refer to an owner that is going away: none runs from here on.
@@ -25,95 +49,86 @@ VirtualTree::~VirtualTree() {
   OnFocusChanged = nullptr;
   editLink_.reset();
   retiredLinks_.clear();
-  if (hwnd_) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-  }
-  for (auto& entry : fonts_) DeleteObject(entry.font);
-  if (measureDC_) DeleteDC(measureDC_);
+  destroy();
 }
 
-// ---- Rows ----------------------------------------------------------------
+void VirtualTree::onDestroyed() { hint_ = nullptr; }
 
-void VirtualTree::structureChanged() {
-  visibleDirty_ = true;
+void VirtualTree::create(HWND parent, const RECT& bounds, int id) {
+  Window::create({.className = kClassName,
+                  .style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN,
+                  .parent = parent,
+                  .bounds = bounds,
+                  .id = id});
+  refresh();
+}
+
+void VirtualTree::setBounds(const RECT& bounds) {
+  if (handle())
+    SetWindowPos(handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void VirtualTree::refresh() {
+  if (columnOrder.size() != columns.size()) {
+    columnOrder.resize(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) columnOrder[i] = static_cast<int>(i);
+  }
+  if (focusedColumn_ >= static_cast<int>(columns.size())) focusedColumn_ = 0;
+  layout_.defaultNodeHeight = defaultNodeHeight;
+  layoutColumns();
+  updateScrollBars();
   invalidate();
 }
 
-void VirtualTree::freeNode(std::unique_ptr<VNode>& node) {
-  if (!node) return;
-  for (auto& child : node->children) freeNode(child);
-  if (OnFreeNode) OnFreeNode(node.get());
-  node.reset();
+bool VirtualTree::hasKeyboardFocus() const { return handle() && GetFocus() == handle(); }
+
+void VirtualTree::invalidate() {
+  if (handle() && !invalidPending_) {
+    invalidPending_ = true;
+    InvalidateRect(handle(), nullptr, FALSE);
+  }
+}
+
+void VirtualTree::invalidateNode(VNode* node) {
+  // Its texts may have changed (a status arriving from a worker): it is
+  // measured again when painted. Rows below may move, so the lot is repainted;
+  // it is one BitBlt.
+  layout_.invalidateHeight(node);
+  invalidate();
+}
+
+HFONT VirtualTree::font(const std::wstring& name, int height, bool bold) {
+  for (const auto& entry : fonts_)
+    if (entry.height == height && entry.bold == bold && entry.name == name) return entry.font.handle();
+  fonts_.push_back({name, height, bold, Font::fromPixels(name, height, bold)});
+  return fonts_.back().font.handle();
+}
+
+// ---- Rows ------------------------------------------------------------------
+
+void VirtualTree::beforeRemoving(VNode* node) {
+  if (editNode_ && TreeModel::isAncestor(node, editNode_)) cancelEditNode();
+  if (focused_ && TreeModel::isAncestor(node, focused_)) focused_ = nullptr;
+}
+
+void VirtualTree::beforeCollapsing(VNode* node) {
+  if (editNode_ && editNode_ != node && TreeModel::isAncestor(node, editNode_)) endEditNode();
+  // A hidden focused row hands the focus to the row that hid it.
+  if (focused_ && focused_ != node && TreeModel::isAncestor(node, focused_)) setFocusedNode(node);
 }
 
 void VirtualTree::clear() {
   if (editLink_) cancelEditNode();
-  for (auto& root : roots_) freeNode(root);
-  roots_.clear();
-  visible_.clear();
-  selection_.clear();
+  model_.clear();
   focused_ = nullptr;
-  offsetY_ = 0;
-  structureChanged();
+  layout_.setOffset(0, 0);
   updateScrollBars();
-}
-
-VNode* VirtualTree::addChild(VNode* parent) {
-  auto& list = parent ? parent->children : roots_;
-  auto node = std::make_unique<VNode>();
-  node->parent = parent;
-  node->index = static_cast<uint32_t>(list.size());
-  node->height = defaultNodeHeight;
-  VNode* raw = node.get();
-  list.push_back(std::move(node));
-  if (parent) {
-    parent->hasChildren = true;
-    parent->childrenInitialized = true;
-  }
-  if (!parent || (parent->expanded && isVisible(parent))) structureChanged();
-  return raw;
-}
-
-void VirtualTree::deleteNode(VNode* node) {
-  if (!node) return;
-  if (editNode_) {
-    for (VNode* n = editNode_; n; n = n->parent)
-      if (n == node) {
-        cancelEditNode();
-        break;
-      }
-  }
-  for (VNode* n = focused_; n; n = n->parent)
-    if (n == node) {
-      focused_ = nullptr;
-      break;
-    }
-  selection_.erase(std::remove_if(selection_.begin(), selection_.end(),
-                                  [&](VNode* s) {
-                                    for (VNode* n = s; n; n = n->parent)
-                                      if (n == node) return true;
-                                    return false;
-                                  }),
-                   selection_.end());
-  auto& list = node->parent ? node->parent->children : roots_;
-  const uint32_t index = node->index;
-  VNode* parent = node->parent;
-  freeNode(list[index]);
-  list.erase(list.begin() + index);
-  for (uint32_t i = index; i < list.size(); ++i)
-    if (list[i]) list[i]->index = i;
-  if (parent && list.empty()) {
-    parent->hasChildren = false;
-    parent->expanded = false;
-  }
-  structureChanged();
 }
 
 void VirtualTree::setRootNodeCount(uint32_t count) {
   clear();
-  roots_.resize(count);  // created when first needed
-  structureChanged();
+  model_.setRootNodeCount(count);
   updateScrollBars();
 }
 
@@ -122,387 +137,64 @@ void VirtualTree::setChildCount(VNode* node, uint32_t count) {
     setRootNodeCount(count);
     return;
   }
-  while (node->children.size() > count) deleteNode(node->children.back().get());
-  while (node->children.size() < count) addChild(node);
-  node->hasChildren = count > 0;
-  node->childrenInitialized = true;
-  structureChanged();
-}
-
-uint32_t VirtualTree::childCount(VNode* node) {
-  if (!node) return rootNodeCount();
-  ensureChildren(node);
-  return static_cast<uint32_t>(node->children.size());
-}
-
-VNode* VirtualTree::initNode(VNode* node) {
-  if (!node || node->initialized) return node;
-  node->initialized = true;
-  InitFlags flags{node->hasChildren, node->expanded, node->multiline};
-  if (OnInitNode) OnInitNode(node->parent, node, flags);
-  node->hasChildren = flags.hasChildren || !node->children.empty();
-  node->multiline = flags.multiline;
-  if (flags.expanded && !node->expanded && node->hasChildren) {
-    ensureChildren(node);
-    node->expanded = !node->children.empty();
-    structureChanged();
-  }
-  return node;
-}
-
-void VirtualTree::ensureChildren(VNode* node) {
-  initNode(node);
-  if (node->childrenInitialized || !node->hasChildren) return;
-  node->childrenInitialized = true;
-  const uint32_t count = OnInitChildren ? OnInitChildren(node) : 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    auto child = std::make_unique<VNode>();
-    child->parent = node;
-    child->index = i;
-    child->height = defaultNodeHeight;
-    node->children.push_back(std::move(child));
-  }
-  node->hasChildren = !node->children.empty();
-}
-
-VNode* VirtualTree::rootAt(uint32_t index) {
-  if (index >= roots_.size()) return nullptr;
-  auto& slot = roots_[index];
-  if (!slot) {
-    slot = std::make_unique<VNode>();
-    slot->index = index;
-    slot->height = defaultNodeHeight;
-    // Its place among the visible rows is its root index while nothing above
-    // it is expanded; visibleIndex checks the hint before trusting it.
-    slot->visiblePos = index;
-  }
-  return initNode(slot.get());
-}
-
-int VirtualTree::nodeLevel(const VNode* node) const {
-  int level = 0;
-  for (const VNode* n = node ? node->parent : nullptr; n; n = n->parent) ++level;
-  return level;
+  model_.setChildCount(node, count);
 }
 
 void VirtualTree::setMultiline(VNode* node, bool multiline) {
-  if (!node || node->multiline == multiline) return;
-  node->multiline = multiline;
-  node->measured = false;
-  invalidate();
+  if (model_.setMultiline(node, multiline)) invalidate();
 }
 
-void VirtualTree::setExpanded(VNode* node, bool expanded) {
-  if (!node) return;
-  initNode(node);
-  if (expanded) ensureChildren(node);
-  if (expanded && node->children.empty()) return;
-  if (node->expanded == expanded) return;
-  if (!expanded && editNode_) {
-    for (VNode* n = editNode_->parent; n; n = n->parent)
-      if (n == node) {
-        endEditNode();
-        break;
-      }
-  }
-  node->expanded = expanded;
-  if (!expanded && focused_) {
-    // A hidden focused row hands the focus to the row that hid it.
-    for (VNode* n = focused_->parent; n; n = n->parent)
-      if (n == node) {
-        setFocusedNode(node);
-        break;
-      }
-  }
-  // The scroll bars follow at the next paint: expanding a thousand groups in a
-  // row must not rebuild the visible rows a thousand times.
-  if (isVisible(node)) structureChanged();
-  if (OnExpandedChanged) OnExpandedChanged(node, expanded);
-}
-
-void VirtualTree::expand(VNode* node) { setExpanded(node, true); }
-void VirtualTree::collapse(VNode* node) { setExpanded(node, false); }
 void VirtualTree::toggle(VNode* node) {
-  if (node) setExpanded(node, !node->expanded);
+  if (node) setExpanded(node, !node->isExpanded());
 }
 
-void VirtualTree::fullExpand(VNode* node) {
-  if (node) {
-    setExpanded(node, true);
-    for (auto& child : node->children) fullExpand(child.get());
-    return;
-  }
-  for (uint32_t i = 0; i < roots_.size(); ++i) fullExpand(rootAt(i));
-}
-
-void VirtualTree::fullCollapse(VNode* node) {
-  if (node) {
-    for (auto& child : node->children) fullCollapse(child.get());
-    setExpanded(node, false);
-    return;
-  }
-  for (auto& root : roots_)
-    if (root) fullCollapse(root.get());
-}
-
-bool VirtualTree::isVisible(VNode* node) const {
-  for (VNode* n = node ? node->parent : nullptr; n; n = n->parent)
-    if (!n->expanded) return false;
-  return node != nullptr;
-}
-
-// ---- Walking -------------------------------------------------------------
-
-VNode* VirtualTree::getFirst() { return rootAt(0); }
-
-VNode* VirtualTree::getFirstChild(VNode* node) {
-  if (!node) return getFirst();
-  ensureChildren(node);
-  return node->children.empty() ? nullptr : initNode(node->children.front().get());
-}
-
-VNode* VirtualTree::getNextSibling(VNode* node) {
-  if (!node) return nullptr;
-  if (!node->parent) return rootAt(node->index + 1);
-  auto& list = node->parent->children;
-  return node->index + 1 < list.size() ? initNode(list[node->index + 1].get()) : nullptr;
-}
-
-VNode* VirtualTree::getNext(VNode* node) {
-  if (!node) return nullptr;
-  if (VNode* child = getFirstChild(node)) return child;
-  for (VNode* n = node; n; n = n->parent)
-    if (VNode* sibling = getNextSibling(n)) return sibling;
-  return nullptr;
-}
-
-VNode* VirtualTree::getPrevious(VNode* node) {
-  if (!node) return nullptr;
-  VNode* previous = nullptr;
-  if (node->index == 0) return node->parent;
-  previous = node->parent ? initNode(node->parent->children[node->index - 1].get()) : rootAt(node->index - 1);
-  // The last row of the previous sibling's subtree.
-  while (true) {
-    ensureChildren(previous);
-    if (previous->children.empty()) return previous;
-    previous = initNode(previous->children.back().get());
-  }
-}
-
-VNode* VirtualTree::getFirstVisible() {
-  ensureVisibleRows();
-  return rowCount() == 0 ? nullptr : visibleNode(0);
-}
+VNode* VirtualTree::getFirstVisible() { return layout_.rowCount() == 0 ? nullptr : layout_.nodeAtRow(0); }
 
 VNode* VirtualTree::getLastVisible() {
-  ensureVisibleRows();
-  return rowCount() == 0 ? nullptr : visibleNode(rowCount() - 1);
+  const size_t rows = layout_.rowCount();
+  return rows == 0 ? nullptr : layout_.nodeAtRow(rows - 1);
 }
 
 VNode* VirtualTree::getNextVisible(VNode* node) {
   if (!node) return nullptr;
-  ensureVisibleRows();
-  const size_t row = visibleIndex(node);
-  return row + 1 < rowCount() ? visibleNode(row + 1) : nullptr;
+  const size_t row = layout_.rowOf(node);
+  return row + 1 < layout_.rowCount() ? layout_.nodeAtRow(row + 1) : nullptr;
 }
 
 VNode* VirtualTree::getPreviousVisible(VNode* node) {
   if (!node) return nullptr;
-  ensureVisibleRows();
-  const size_t row = visibleIndex(node);
-  return row > 0 && row < rowCount() ? visibleNode(row - 1) : nullptr;
+  const size_t row = layout_.rowOf(node);
+  return row > 0 && row < layout_.rowCount() ? layout_.nodeAtRow(row - 1) : nullptr;
 }
 
-size_t VirtualTree::absoluteIndex(VNode* node) {
-  if (!node) return SIZE_MAX;
-  // Rows before it: every earlier sibling's subtree on each level, plus its ancestors.
-  std::function<size_t(VNode*)> subtreeSize = [&](VNode* n) -> size_t {
-    size_t size = 1;
-    if (n)
-      for (auto& child : n->children) size += subtreeSize(child.get());
-    return size;
-  };
-  size_t index = 0;
-  for (VNode* n = node; n; n = n->parent) {
-    auto& list = n->parent ? n->parent->children : roots_;
-    for (uint32_t i = 0; i < n->index; ++i) index += subtreeSize(list[i].get());
-    if (n->parent) ++index;
+// ---- Heights ---------------------------------------------------------------
+
+int VirtualTree::measureRow(VNode* node) {
+  int height = defaultNodeHeight;
+  if (options.variableNodeHeight && OnMeasureItem) {
+    SelectedObject selected(measureDC_.get(), font(fontName, fontHeight, false));
+    OnMeasureItem(measureDC_.get(), node, height);
   }
-  return index;
-}
-
-size_t VirtualTree::visibleCount() {
-  ensureVisibleRows();
-  return rowCount();
-}
-
-// ---- Visible rows and heights ---------------------------------------------
-
-void VirtualTree::ensureVisibleRows() {
-  if (!visibleDirty_) return;
-  visibleDirty_ = false;
-  visible_.clear();
-  // While no top-level row is expanded, row i is root i: no list is built, and
-  // a million virtual rows cost one array of estimated heights.
-  flat_ = std::none_of(roots_.begin(), roots_.end(), [](const auto& root) { return root && root->expanded; });
-  if (flat_) {
-    heights_.reset(roots_.size(), defaultNodeHeight);
-    for (const auto& root : roots_)
-      if (root) {
-        root->visiblePos = root->index;
-        if (root->height > 0 && root->height != defaultNodeHeight) heights_.setHeight(root->index, root->height);
-      }
-    return;
-  }
-  visible_.reserve(roots_.size());
-  std::vector<int> heights;
-  heights.reserve(roots_.size());
-  std::function<void(VNode*)> addChildren = [&](VNode* parent) {
-    for (auto& child : parent->children) {
-      child->visiblePos = visible_.size();
-      visible_.push_back(VisibleRow::of(child.get()));
-      heights.push_back(child->height > 0 ? child->height : defaultNodeHeight);
-      if (child->expanded) addChildren(child.get());
-    }
-  };
-  for (uint32_t i = 0; i < roots_.size(); ++i) {
-    VNode* root = roots_[i].get();
-    if (root) root->visiblePos = visible_.size();
-    visible_.push_back(root ? VisibleRow::of(root) : VisibleRow::virtualRoot(i));
-    heights.push_back(root && root->height > 0 ? root->height : defaultNodeHeight);
-    if (root && root->expanded) addChildren(root);
-  }
-  heights_.assign(std::move(heights));
-}
-
-size_t VirtualTree::rowCount() const { return flat_ ? roots_.size() : visible_.size(); }
-
-VNode* VirtualTree::visibleNode(size_t row) {
-  if (flat_) {
-    VNode* node = rootAt(static_cast<uint32_t>(row));
-    node->visiblePos = row;
-    return node;
-  }
-  const VisibleRow entry = visible_[row];
-  if (VNode* node = entry.node()) return initNode(node);
-  VNode* node = rootAt(entry.rootIndex());
-  // rootAt may have expanded the row, which marks visible_ for rebuilding;
-  // until then the entry can point at the node.
-  if (row < visible_.size() && visible_[row].bits == entry.bits) {
-    visible_[row] = VisibleRow::of(node);
-    node->visiblePos = row;
-  }
-  return node;
-}
-
-size_t VirtualTree::visibleIndex(VNode* node) {
-  ensureVisibleRows();
-  if (!node) return SIZE_MAX;
-  if (flat_) return node->parent ? SIZE_MAX : node->index;
-  if (node->visiblePos < visible_.size() && visible_[node->visiblePos].holds(node)) {
-    visible_[node->visiblePos] = VisibleRow::of(node);
-    return node->visiblePos;
-  }
-  for (size_t i = 0; i < visible_.size(); ++i)
-    if (visible_[i].holds(node)) {
-      visible_[i] = VisibleRow::of(node);
-      node->visiblePos = i;
-      return i;
-    }
-  return SIZE_MAX;
-}
-
-int VirtualTree::measure(size_t row) {
-  VNode* node = visibleNode(row);
-  if (visibleDirty_) return node->height;  // the caller restarts
-  if (!node->measured) {
-    int height = defaultNodeHeight;
-    if (options.variableNodeHeight && OnMeasureItem) {
-      HGDIOBJ old = SelectObject(measureDC_, font(fontName, fontHeight, false));
-      OnMeasureItem(measureDC_, node, height);
-      SelectObject(measureDC_, old);
-    }
-    node->height = std::max(height, 1);
-    node->measured = true;
-    ++measureCalls_;
-  }
-  if (heights_.height(row) != node->height) heights_.setHeight(row, node->height);
-  return node->height;
-}
-
-int VirtualTree::nodeHeight(VNode* node) {
-  const size_t row = visibleIndex(node);
-  if (row == SIZE_MAX) return node ? node->height : 0;
-  return measure(row);
+  return height;
 }
 
 void VirtualTree::reinitHeights() {
-  std::function<void(VNode*)> mark = [&](VNode* node) {
-    node->measured = false;
-    for (auto& child : node->children) mark(child.get());
-  };
-  for (auto& root : roots_)
-    if (root) mark(root.get());
+  layout_.invalidateHeights();
   invalidate();
 }
 
 void VirtualTree::reinitHeight(VNode* node) {
-  if (!node) return;
-  invalidateNode(node);
+  if (node) invalidateNode(node);
 }
 
-int64_t VirtualTree::totalHeight() {
-  ensureVisibleRows();
-  return heights_.total();
-}
-
-void VirtualTree::measureViewport() {
-  const RECT area = clientArea();
-  const int64_t viewHeight = area.bottom - area.top;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    ensureVisibleRows();
-    const int64_t maxOffset = std::max<int64_t>(0, heights_.total() - viewHeight);
-    offsetY_ = std::clamp<int64_t>(offsetY_, 0, maxOffset);
-    size_t row = heights_.rowAt(offsetY_);
-    int64_t y = heights_.top(row);
-    while (row < rowCount() && y < offsetY_ + viewHeight && !visibleDirty_) {
-      y += measure(row);
-      ++row;
-    }
-    if (!visibleDirty_) {
-      // Rows at the end may have shrunk: keep the view filled.
-      const int64_t newMax = std::max<int64_t>(0, heights_.total() - viewHeight);
-      if (offsetY_ > newMax) {
-        offsetY_ = newMax;
-        continue;
-      }
-      return;
-    }
-  }
-}
-
-// ---- Focus and selection ---------------------------------------------------
-
-bool VirtualTree::isFocusedCell(VNode* node, int column) const {
-  return node && node == focused_ && (!options.extendedFocus || column == focusedColumn_);
-}
+// ---- Focus and selection -----------------------------------------------------
 
 void VirtualTree::setSelected(VNode* node, bool selected) {
-  if (!node || node->selected == selected) return;
-  node->selected = selected;
-  if (selected)
-    selection_.push_back(node);
-  else
-    selection_.erase(std::remove(selection_.begin(), selection_.end(), node), selection_.end());
-  invalidate();
+  if (model_.setSelected(node, selected)) invalidate();
 }
 
 void VirtualTree::clearSelection() {
-  for (VNode* node : selection_) {
-    node->selected = false;
-    invalidate();
-  }
-  selection_.clear();
+  if (model_.clearSelection()) invalidate();
 }
 
 void VirtualTree::setFocus(VNode* node, int column) {
@@ -512,7 +204,7 @@ void VirtualTree::setFocus(VNode* node, int column) {
   invalidate();
   focused_ = node;
   focusedColumn_ = column;
-  if (node) initNode(node);
+  if (node) model_.initNode(node);
   if (OnFocusChanged) OnFocusChanged(node, column);
 }
 
@@ -527,7 +219,7 @@ void VirtualTree::moveFocus(VNode* node) {
   scrollIntoView(node);
 }
 
-// ---- Sorting -------------------------------------------------------------
+// ---- Sorting ---------------------------------------------------------------
 
 void VirtualTree::sortTree(int column, SortDirection direction) {
   sortColumn = column;
@@ -536,24 +228,173 @@ void VirtualTree::sortTree(int column, SortDirection direction) {
     invalidate();
     return;
   }
-  for (uint32_t i = 0; i < roots_.size(); ++i) rootAt(i);
-  auto less = [&](const std::unique_ptr<VNode>& a, const std::unique_ptr<VNode>& b) {
-    const int result = OnCompareNodes(a.get(), b.get(), column);
-    return direction == SortDirection::Ascending ? result < 0 : result > 0;
-  };
-  std::function<void(std::vector<std::unique_ptr<VNode>>&)> sortList = [&](auto& list) {
-    std::stable_sort(list.begin(), list.end(), less);
-    for (uint32_t i = 0; i < list.size(); ++i) {
-      list[i]->index = i;
-      if (list[i]->childrenInitialized) {
-        for (auto& child : list[i]->children) initNode(child.get());
-        sortList(list[i]->children);
-      }
-    }
-  };
-  sortList(roots_);
-  structureChanged();
+  model_.sort([&](VNode* a, VNode* b) { return OnCompareNodes(a, b, column); }, direction);
   if (focused_) scrollIntoView(focused_);
+}
+
+// ---- Geometry --------------------------------------------------------------
+
+RECT VirtualTree::clientArea() const {
+  RECT rect{0, 0, 0, 0};
+  if (handle()) GetClientRect(handle(), &rect);
+  rect.top = std::min<LONG>(rect.bottom, headerHeight());
+  return rect;
+}
+
+int64_t VirtualTree::viewHeight() const {
+  const RECT area = clientArea();
+  return area.bottom - area.top;
+}
+
+void VirtualTree::layoutColumns() {
+  if (columnOrder.size() != columns.size()) return;
+  if (!options.autoResize || autoSizeColumn < 0 || autoSizeColumn >= static_cast<int>(columns.size()) || !handle())
+    return;
+  RECT client;
+  GetClientRect(handle(), &client);
+  int others = 0;
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (static_cast<int>(i) != autoSizeColumn) others += columns[i].width;
+  TreeColumn& column = columns[autoSizeColumn];
+  const int width = std::max<int>(column.minWidth, client.right - others);
+  if (width != column.width) {
+    column.width = width;
+    if (OnColumnResize) OnColumnResize(autoSizeColumn);
+  }
+}
+
+void VirtualTree::setColumnWidth(int column, int width) {
+  if (column < 0 || column >= static_cast<int>(columns.size())) return;
+  width = std::max(width, columns[column].minWidth);
+  if (columns[column].width == width) return;
+  columns[column].width = width;
+  if (OnColumnResize) OnColumnResize(column);
+  layoutColumns();
+  updateScrollBars();
+  updateEditBounds();
+  invalidate();
+}
+
+void VirtualTree::moveColumn(int column, int position) {
+  auto it = std::find(columnOrder.begin(), columnOrder.end(), column);
+  if (it == columnOrder.end()) return;
+  columnOrder.erase(it);
+  position = std::clamp(position, 0, static_cast<int>(columnOrder.size()));
+  columnOrder.insert(columnOrder.begin() + position, column);
+  updateEditBounds();
+  invalidate();
+}
+
+RECT VirtualTree::displayRect(VNode* node, int column) {
+  RECT rect{0, 0, 0, 0};
+  const size_t row = layout_.rowOf(node);
+  if (row == SIZE_MAX || column < 0 || column >= static_cast<int>(columns.size())) return rect;
+  const int height = layout_.measure(row);
+  const int64_t top = layout_.rowTop(row) - layout_.offset() + headerHeight();
+  rect.left = columnClientX(column);
+  rect.right = rect.left + columns[column].width;
+  rect.top = static_cast<LONG>(top);
+  rect.bottom = static_cast<LONG>(top + height);
+  return rect;
+}
+
+CellMetrics VirtualTree::cellMetrics() const {
+  CellMetrics metrics;
+  metrics.cellMargin = cellMargin;
+  metrics.textMargin = textMargin;
+  metrics.indent = indent;
+  metrics.indentRoots = options.indentRoots || (options.showButtons && options.showRootButtons);
+  metrics.vertGridLines = options.vertGridLines;
+  metrics.horzGridLines = options.horzGridLines;
+  return metrics;
+}
+
+CellBox VirtualTree::cellBox(VNode* node, int column) {
+  const RECT r = displayRect(node, column);
+  return ui::cellBox(Box{r.left, r.top, r.right, r.bottom}, nodeLevel(node), column == mainColumn, cellMetrics());
+}
+
+int VirtualTree::cellTextAreaWidth(VNode* node, int column) const {
+  if (column < 0 || column >= static_cast<int>(columns.size())) return 0;
+  // Only the width matters here: a cell at the origin has the same text width.
+  const CellBox box =
+      ui::cellBox(Box{0, 0, columns[column].width, 0}, nodeLevel(node), column == mainColumn, cellMetrics());
+  return std::max(box.text.width(), 0);
+}
+
+VNode* VirtualTree::nodeAt(POINT client, int* column) {
+  if (column) *column = columnAt(client.x);
+  const RECT area = clientArea();
+  if (client.y < area.top || client.y >= area.bottom) return nullptr;
+  const size_t row = layout_.rowAt(layout_.offset() + client.y - area.top);
+  return row < layout_.rowCount() ? layout_.nodeAtRow(row) : nullptr;
+}
+
+// ---- Scrolling -------------------------------------------------------------
+
+void VirtualTree::updateScrollBars() {
+  if (!handle()) return;
+  const RECT area = clientArea();
+  const int64_t total = layout_.totalHeight();
+  const int64_t view = area.bottom - area.top;
+  layout_.setOffset(layout_.offset(), view);
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = static_cast<int>(std::min<int64_t>(total, INT32_MAX) - 1);
+  info.nPage = static_cast<UINT>(std::max<int64_t>(view, 0));
+  info.nPos = static_cast<int>(std::min<int64_t>(layout_.offset(), INT32_MAX));
+  SetScrollInfo(handle(), SB_VERT, &info, TRUE);
+  lastTotal_ = total;
+
+  const int width = columnLayout().contentWidth();
+  offsetX_ = std::clamp(offsetX_, 0, std::max<int>(0, width - static_cast<int>(area.right)));
+  info.nMax = width - 1;
+  info.nPage = static_cast<UINT>(std::max<LONG>(area.right, 0));
+  info.nPos = offsetX_;
+  SetScrollInfo(handle(), SB_HORZ, &info, TRUE);
+}
+
+void VirtualTree::setScrollTop(int64_t y) {
+  if (!layout_.setOffset(y, viewHeight())) return;
+  updateScrollBars();
+  updateEditBounds();
+  invalidate();
+}
+
+void VirtualTree::setScrollLeft(int x) {
+  const RECT area = clientArea();
+  x = std::clamp(x, 0, std::max<int>(0, columnLayout().contentWidth() - static_cast<int>(area.right)));
+  if (x == offsetX_) return;
+  offsetX_ = x;
+  updateScrollBars();
+  updateEditBounds();
+  invalidate();
+}
+
+void VirtualTree::scrollIntoView(VNode* node, bool center) {
+  if (!node) return;
+  for (VNode* parent = node->parent(); parent; parent = parent->parent())
+    if (!parent->isExpanded()) expand(parent);
+  size_t row = layout_.rowOf(node);
+  if (row == SIZE_MAX) return;
+  const int64_t view = viewHeight();
+  const int64_t offset = layout_.offset();
+  const int height = layout_.measure(row);
+  int64_t top = layout_.rowTop(row);
+  if (center) {
+    setScrollTop(top - (view - height) / 2);
+  } else if (top < offset) {
+    setScrollTop(top);
+  } else if (top + height > offset + view) {
+    // Measure the rows that will show above it, so that it really ends at the bottom.
+    int64_t above = 0;
+    for (size_t r = row; r-- > 0 && above < view;) above += layout_.measure(r);
+    row = layout_.rowOf(node);
+    top = layout_.rowTop(row);
+    setScrollTop(top + height - view);
+  }
 }
 
 // ---- Editing ---------------------------------------------------------------
@@ -588,11 +429,11 @@ bool VirtualTree::endEditNode() {
   const int column = editColumn_;
   editNode_ = nullptr;
   editColumn_ = -1;
-  const bool hadFocus = hwnd_ && GetFocus() && IsChild(hwnd_, GetFocus());
+  const bool hadFocus = handle() && GetFocus() && IsChild(handle(), GetFocus());
   link->endEdit();
   retiredLinks_.push_back(std::move(link));
   retireEditor();
-  if (hadFocus) SetFocus(hwnd_);
+  if (hadFocus) SetFocus(handle());
   if (OnEdited) OnEdited(node, column);
   invalidate();
   return true;
@@ -604,11 +445,11 @@ bool VirtualTree::cancelEditNode() {
   const int column = editColumn_;
   editNode_ = nullptr;
   editColumn_ = -1;
-  const bool hadFocus = hwnd_ && GetFocus() && IsChild(hwnd_, GetFocus());
+  const bool hadFocus = handle() && GetFocus() && IsChild(handle(), GetFocus());
   link->cancelEdit();
   retiredLinks_.push_back(std::move(link));
   retireEditor();
-  if (hadFocus) SetFocus(hwnd_);
+  if (hadFocus) SetFocus(handle());
   if (OnEditCancelled) OnEditCancelled(column);
   invalidate();
   return true;

@@ -2,12 +2,13 @@
 // A virtual string tree: a header with columns over rows that hold typed data
 // and whose texts are asked for only when drawn.
 //
-// Rows are created with addChild, or virtually: setRootNodeCount(n) makes n
-// top-level rows that cost nothing until a row is needed, when OnInitNode runs
-// for it (and OnInitChildren when it is first expanded). Row heights are asked
-// for (OnMeasureItem) when a row is first shown and kept until reinitHeights;
-// rows not yet measured count with defaultNodeHeight, so scrolling a million
-// rows measures only the rows drawn.
+// The rows live in a TreeModel (creation, virtual rows, expansion, walks,
+// sorting) and are laid out by a TreeLayout (visible rows, heights, offsets);
+// both know nothing of windows. This is the window over them: painting, the
+// mouse and the keyboard, scrolling, focus and the in-place editor; the
+// header is a TreeHeader. Row heights are asked for (OnMeasureItem) when a row
+// is first shown and kept until reinitHeights, so scrolling a million rows
+// measures only the rows drawn.
 //
 //   VirtualTree tree;
 //   tree.columns = {{L"Field", 350}, {L"Value", 504}};
@@ -29,13 +30,17 @@
 #include <string>
 #include <vector>
 
-#include "ui/row_heights.h"
+#include "ui/font.h"
+#include "ui/gdi.h"
+#include "ui/tree/tree_geometry.h"
+#include "ui/tree/tree_layout.h"
+#include "ui/tree/tree_model.h"
+#include "ui/tree_header.h"
+#include "ui/window.h"
 
 namespace ui {
 
 enum class TextType { Normal, Static };
-enum class Alignment { Left, Center, Right };
-enum class SortDirection { Ascending, Descending };
 
 struct ShiftState {
   bool shift = false;
@@ -44,48 +49,12 @@ struct ShiftState {
   static ShiftState current();
 };
 
-struct VNode {
-  VNode* parent = nullptr;  // null for top-level rows
-  std::vector<std::unique_ptr<VNode>> children;
-  std::any data;
-  uint32_t index = 0;  // position among its siblings
-  int height = 0;      // last measured (or estimated) height
-  bool initialized = false;
-  bool measured = false;
-  bool hasChildren = false;
-  bool childrenInitialized = false;
-  bool expanded = false;
-  bool multiline = false;
-  bool selected = false;
-  size_t visiblePos = SIZE_MAX;  // hint: its row among the visible rows
-};
-
-// What OnInitNode may decide for a row before it is first used.
-struct InitFlags {
-  bool hasChildren = false;
-  bool expanded = false;
-  bool multiline = false;
-};
-
 // The text style a cell's text is drawn in; OnPaintText may change it.
 struct TextStyle {
   std::wstring fontName;
   int fontHeight = 13;  // pixels, character height
   bool bold = false;
   COLORREF color = 0;
-};
-
-struct TreeColumn {
-  std::wstring caption;
-  int width = 100;
-  Alignment alignment = Alignment::Left;
-  Alignment captionAlignment = Alignment::Center;
-  int minWidth = 10;
-  bool resizable = true;
-  bool draggable = true;
-  bool clickable = true;  // false: a click on its header does nothing
-  bool focusable = true;
-  bool fixed = false;  // stays at the left when the others scroll sideways
 };
 
 struct TreeColors {
@@ -139,12 +108,10 @@ class EditLink {
   virtual void processMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 };
 
-class VirtualTree {
+class VirtualTree : public Window {
  public:
   VirtualTree();
-  VirtualTree(const VirtualTree&) = delete;
-  VirtualTree& operator=(const VirtualTree&) = delete;
-  ~VirtualTree();
+  ~VirtualTree() override;
 
   // Settings: set before create or call refresh() after changing them.
   std::vector<TreeColumn> columns;
@@ -185,7 +152,6 @@ class VirtualTree {
 
   // Window.
   void create(HWND parent, const RECT& bounds, int id = 0);
-  HWND handle() const { return hwnd_; }
   void setBounds(const RECT& bounds);
   // Applies changed settings (fonts, columns, options) and repaints.
   void refresh();
@@ -193,49 +159,49 @@ class VirtualTree {
 
   // Rows.
   void clear();
-  VNode* addChild(VNode* parent);
+  VNode* addChild(VNode* parent) { return model_.addChild(parent); }
   template <class T>
   VNode* addChild(VNode* parent, T data) {
     VNode* node = addChild(parent);
-    node->data = std::move(data);
+    node->data() = std::move(data);
     return node;
   }
-  void deleteNode(VNode* node);
+  void deleteNode(VNode* node) { model_.deleteNode(node); }
   void setRootNodeCount(uint32_t count);
-  uint32_t rootNodeCount() const { return static_cast<uint32_t>(roots_.size()); }
+  uint32_t rootNodeCount() const { return model_.rootNodeCount(); }
   void setChildCount(VNode* node, uint32_t count);
-  uint32_t childCount(VNode* node);
+  uint32_t childCount(VNode* node) { return model_.childCount(node); }
 
   template <class T>
   T* getData(VNode* node) const {
-    return node ? std::any_cast<T>(&node->data) : nullptr;
+    return node ? std::any_cast<T>(&node->data()) : nullptr;
   }
 
-  int nodeLevel(const VNode* node) const;
+  int nodeLevel(const VNode* node) const { return model_.nodeLevel(node); }
   void setMultiline(VNode* node, bool multiline);
 
-  void expand(VNode* node);
-  void collapse(VNode* node);
+  void expand(VNode* node) { model_.setExpanded(node, true); }
+  void collapse(VNode* node) { model_.setExpanded(node, false); }
   void toggle(VNode* node);
-  void setExpanded(VNode* node, bool expanded);
-  void fullExpand(VNode* node = nullptr);
-  void fullCollapse(VNode* node = nullptr);
-  bool isVisible(VNode* node) const;  // all its ancestors are expanded
+  void setExpanded(VNode* node, bool expanded) { model_.setExpanded(node, expanded); }
+  void fullExpand(VNode* node = nullptr) { model_.fullExpand(node); }
+  void fullCollapse(VNode* node = nullptr) { model_.fullCollapse(node); }
+  bool isVisible(VNode* node) const { return model_.isVisible(node); }  // all its ancestors are expanded
 
   // Pre-order walk over all rows (creating virtual ones on the way).
-  VNode* getFirst();
-  VNode* getNext(VNode* node);
-  VNode* getFirstChild(VNode* node);
-  VNode* getNextSibling(VNode* node);
-  VNode* getPrevious(VNode* node);
+  VNode* getFirst() { return model_.getFirst(); }
+  VNode* getNext(VNode* node) { return model_.getNext(node); }
+  VNode* getFirstChild(VNode* node) { return model_.getFirstChild(node); }
+  VNode* getNextSibling(VNode* node) { return model_.getNextSibling(node); }
+  VNode* getPrevious(VNode* node) { return model_.getPrevious(node); }
   VNode* getFirstVisible();
   VNode* getNextVisible(VNode* node);
   VNode* getPreviousVisible(VNode* node);
   VNode* getLastVisible();
-  VNode* rootAt(uint32_t index);
+  VNode* rootAt(uint32_t index) { return model_.rootAt(index); }
   // Position of the row in the pre-order walk over all rows.
-  size_t absoluteIndex(VNode* node);
-  size_t visibleCount();
+  size_t absoluteIndex(VNode* node) const { return model_.absoluteIndex(node); }
+  size_t visibleCount() { return layout_.rowCount(); }
 
   // Focus and selection.
   VNode* focusedNode() const { return focused_; }
@@ -249,23 +215,27 @@ class VirtualTree {
   // Heights.
   void reinitHeights();        // every row is measured again when next shown
   void reinitHeight(VNode* node);
-  int nodeHeight(VNode* node);  // measures if needed
-  int64_t totalHeight();
+  int nodeHeight(VNode* node) { return layout_.nodeHeight(node); }  // measures if needed
+  int64_t totalHeight() { return layout_.totalHeight(); }
 
   // Scrolling and geometry (client coordinates).
-  int scrollTop() const { return static_cast<int>(offsetY_); }
+  int scrollTop() const { return static_cast<int>(layout_.offset()); }
   int scrollLeft() const { return offsetX_; }
   void setScrollTop(int64_t y);
   void setScrollLeft(int x);
   void scrollIntoView(VNode* node, bool center = false);
   void updateScrollBars();
   RECT clientArea() const;    // below the header
-  int headerHeight() const;
+  int headerHeight() const { return header_.height(); }
   RECT displayRect(VNode* node, int column);  // the cell, even if scrolled out
+  // The cell with its indent and text area; the one rule painting, measuring,
+  // hit-testing and hints use.
+  CellBox cellBox(VNode* node, int column);
   VNode* nodeAt(POINT client, int* column = nullptr);
-  int columnAt(int clientX) const;
-  int columnLeft(int column) const;  // in content coordinates
-  int columnClientX(int column) const;  // its left edge in the window now
+  int columnAt(int clientX) const { return columnLayout().columnAt(clientX); }
+  int columnLeft(int column) const { return columnLayout().columnLeft(column); }  // in content coordinates
+  int columnClientX(int column) const { return columnLayout().columnX(column); }  // its left edge now
+  ColumnLayout columnLayout() const { return ColumnLayout(columns, columnOrder, offsetX_); }
   std::vector<int> columnOrder;       // positions: columnOrder[p] = column index
   void moveColumn(int column, int position);
   void setColumnWidth(int column, int width);
@@ -289,53 +259,34 @@ class VirtualTree {
   void invalidateNode(VNode* node);
   // Paints the whole client area into dc (the window does this into a memory DC).
   void paintTo(HDC dc);
+  // A font of the tree's, kept while the tree lives.
   HFONT font(const std::wstring& name, int height, bool bold);
   // Width of the text area of a cell (the width texts wrap to).
   int cellTextAreaWidth(VNode* node, int column) const;
   // The texts as the events give them.
   std::wstring text(VNode* node, int column, TextType type = TextType::Normal);
   // Statistics for tests and benchmarks.
-  size_t measuredCount() const { return measureCalls_; }
+  size_t measuredCount() const { return layout_.measuredCount(); }
   // The tooltip's text: the cut-off cell under the mouse, if any.
   const std::wstring& hintText() const { return hintText_; }
 
-  // Hands a message to the window procedure (for editors posting keys).
-  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Hands a message to the window (for editors posting keys).
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  void onDestroyed() override;
 
  private:
-  // One visible row in a word: a VNode*, or (root index << 1) | 1 for a
-  // top-level row that has not been created yet.
-  struct VisibleRow {
-    uintptr_t bits;
-    static VisibleRow of(VNode* node) { return {reinterpret_cast<uintptr_t>(node)}; }
-    static VisibleRow virtualRoot(uint32_t index) { return {(static_cast<uintptr_t>(index) << 1) | 1}; }
-    VNode* node() const { return bits & 1 ? nullptr : reinterpret_cast<VNode*>(bits); }
-    uint32_t rootIndex() const { return static_cast<uint32_t>(bits >> 1); }
-    bool holds(const VNode* n) const { return n && (node() == n || (!node() && !n->parent && rootIndex() == n->index)); }
-  };
-  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-  VNode* initNode(VNode* node);
-  VNode* visibleNode(size_t row);
-  void ensureVisibleRows();
-  size_t rowCount() const;
-  void structureChanged();
-  void ensureChildren(VNode* node);
-  void freeNode(std::unique_ptr<VNode>& node);
-  size_t visibleIndex(VNode* node);
-  int measure(size_t row);
-  void measureViewport();
-  void layoutColumns();
-  int contentWidth() const;
-  bool isFixed(int column) const;
-  int fixedWidth() const;
+  CellMetrics cellMetrics() const;
+  int measureRow(VNode* node);
   TextStyle defaultStyle(VNode* node, int column, TextType type);
-  bool isFocusedCell(VNode* node, int column) const;
+  int64_t viewHeight() const;
 
-  void paintHeader(HDC dc);
   void paintRows(HDC dc);
-  void paintCell(HDC dc, VNode* node, int column, const RECT& cell, int level);
-  void paintTreeLines(HDC dc, VNode* node, const RECT& cell, int contentLeft, int steps);
+  void paintCell(HDC dc, VNode* node, int column, const CellBox& box);
+  void paintTreeLines(HDC dc, VNode* node, const CellBox& box);
+  void paintButton(HDC dc, VNode* node, const CellBox& box);
+  void fillRect(HDC dc, const RECT& rect, COLORREF color);
   struct TextEnd {
     int x;            // right of the text's last line
     int lastLineTop;  // top of that line; -1 for a single line centred in the area
@@ -343,6 +294,7 @@ class VirtualTree {
   TextEnd drawText(HDC dc, const std::wstring& text, const TextStyle& style, RECT area, Alignment alignment,
                    bool multiline, int y);
 
+  LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void onPaint();
   void onSize();
   void onVScroll(int code);
@@ -352,48 +304,38 @@ class VirtualTree {
   void onMouseDown(POINT pt, int button, bool doubleClick);
   void onMouseMove(POINT pt, WPARAM buttons);
   void onMouseUp(POINT pt);
-  void onHeaderMouseDown(POINT pt);
-  int headerDividerAt(int clientX) const;
   void moveFocus(VNode* node);
   void retireEditor();
   void updateHint(POINT pt);
+  void layoutColumns();
+  // The model's hooks: what the window does before rows go or hide.
+  void beforeRemoving(VNode* node);
+  void beforeCollapsing(VNode* node);
 
-  HWND hwnd_ = nullptr;
+  TreeModel model_;
+  TreeLayout layout_{model_};
+  TreeHeader header_{*this};
   HWND hint_ = nullptr;
-  std::vector<std::unique_ptr<VNode>> roots_;  // null: virtual, not yet created
-  std::vector<VisibleRow> visible_;
-  bool visibleDirty_ = true;
-  bool flat_ = true;  // no top-level row expanded: visible row i is root i
-  RowHeights heights_;
-  int64_t offsetY_ = 0;
   int offsetX_ = 0;
   VNode* focused_ = nullptr;
   int focusedColumn_ = 0;
-  std::vector<VNode*> selection_;
-  size_t measureCalls_ = 0;
   int64_t lastTotal_ = -1;
   bool invalidPending_ = false;
-  HDC measureDC_ = nullptr;
+  OwnedDC measureDC_;
+  BrushCache brushes_;
 
-  struct FontKey {
+  struct FontEntry {
     std::wstring name;
     int height;
     bool bold;
-    HFONT font;
+    Font font;
   };
-  std::vector<FontKey> fonts_;
+  std::vector<FontEntry> fonts_;
 
   std::unique_ptr<EditLink> editLink_;
   std::vector<std::unique_ptr<EditLink>> retiredLinks_;
   VNode* editNode_ = nullptr;
   int editColumn_ = -1;
-
-  // Header mouse state.
-  enum class HeaderAction { None, Pressing, Dragging, Resizing };
-  HeaderAction headerAction_ = HeaderAction::None;
-  int headerColumn_ = -1;
-  int headerStartX_ = 0;
-  int headerStartWidth_ = 0;
   std::wstring hintText_;
 };
 

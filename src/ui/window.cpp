@@ -72,7 +72,8 @@ void Window::create(const CreateArgs& args) {
   registerModuleClass(wc);
   const RECT& r = args.bounds;
   HWND hwnd = CreateWindowExW(args.exStyle, args.className, args.title, args.style, r.left, r.top, r.right - r.left,
-                              r.bottom - r.top, args.parent, nullptr, moduleInstance(), this);
+                              r.bottom - r.top, args.parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), moduleInstance(), this);
   if (!hwnd) throw std::runtime_error("cannot create a window");
 }
 

@@ -34,6 +34,7 @@ class Window {
     HBRUSH background = nullptr;
     UINT classStyle = CS_DBLCLKS;
     HCURSOR cursor = nullptr;  // the arrow when null
+    int id = 0;                // a child window's identifier
   };
   // Registers the class once per module and creates the window.
   void create(const CreateArgs& args);

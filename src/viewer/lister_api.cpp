@@ -26,9 +26,7 @@ HWND ListLoadImpl(HWND parent, const wchar_t* fileName) {
   try {
     if (!fileName) return nullptr;
     EnsureModuleServices();
-    auto created = std::make_unique<TMainForm>(parent, fileName);
-    form = created.get();
-    moduleState().Owned.push_back(std::move(created));
+    form = &AdoptForm(std::make_unique<TMainForm>(parent, fileName));
     form->FormShow();
     return form->handle();
   } catch (...) {
@@ -42,20 +40,25 @@ HWND ListLoadImpl(HWND parent, const wchar_t* fileName) {
 }
 
 void ListCloseWindowImpl(HWND window) {
-  TMainForm* form = FindMainFormByHandle(window);
-  if (!form) return;
-  auto& state = moduleState();
-  std::erase(state.OpenWindows, form);
-  state.PendingRelease.push_back(form);
-  form->Release();
+  if (TMainForm* form = ReleaseMainForm(window)) form->Release();
 }
 
 int ListSearchTextImpl(HWND window, const wchar_t* searchString, int searchParameter) {
-  (void)window;
-  (void)searchString;
-  (void)searchParameter;
-  // The search over the documents is not built yet: nothing is found.
-  return 1;
+  constexpr int kFound = 0, kNotFound = 1;
+  // Bit 0x01 (a new text rather than a repeat) changes nothing: every search
+  // starts after the focused cell.
+  constexpr int kMatchCase = 0x02, kWholeWords = 0x04, kBackwards = 0x08;
+  try {
+    TMainForm* form = FindMainFormByHandle(window);
+    // Not our window: nothing was searched, so nothing was found.
+    if (!form || !searchString) return kNotFound;
+    return form->Find(searchString, (searchParameter & kMatchCase) != 0, (searchParameter & kWholeWords) != 0,
+                      (searchParameter & kBackwards) != 0)
+               ? kFound
+               : kNotFound;
+  } catch (...) {
+    return kNotFound;
+  }
 }
 
 }  // namespace zentrova

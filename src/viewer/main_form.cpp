@@ -66,16 +66,12 @@ TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName)
   CreateControls();
   SetUpMenu();
 
-  moduleState().OpenWindows.push_back(this);
   CanCloseOnEsc = true;
 }
 
 TMainForm::~TMainForm() {
   destroyed_ = true;  // onDestroyed must not free us again
   if (handle()) DestroyWindow(handle());
-  auto& state = moduleState();
-  std::erase(state.OpenWindows, this);
-  std::erase(state.PendingRelease, this);
 }
 
 void TMainForm::CreateControls() {
@@ -312,6 +308,7 @@ void TMainForm::UpdateColors() {
 void TMainForm::Release() { PostMessageW(handle(), kReleaseMessage, 0, 0); }
 
 LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == CellQueryMessage()) return AnswerCellQuery(wParam);
   switch (message) {
     case kReleaseMessage:
       DestroyWindow(handle());
@@ -368,9 +365,6 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TMainForm::onDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
-  auto& state = moduleState();
-  std::erase(state.OpenWindows, this);
-  std::erase(state.PendingRelease, this);
   // The module owns released and orphaned windows; this frees us, so nothing
   // may touch a member afterwards.
   TakeOwnedForm(this).reset();

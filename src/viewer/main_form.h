@@ -29,6 +29,10 @@ namespace zentrova {
 // Messages the workers post to the window.
 inline constexpr UINT WM_CERT_VALIDATED = WM_USER + 1;
 inline constexpr UINT WM_WINTRUST_CHECKED = WM_USER + 2;
+// Asks the window where it stands, for hosts and tests that drive it from the
+// outside: wParam 0 the selected tab, 1 the focused row's index in pre-order
+// (-1 for none), 2 the focused column (-1 without a focused row).
+UINT CellQueryMessage();
 
 class TMainForm : public ui::Window, public TDocuments {
  public:
@@ -85,6 +89,11 @@ class TMainForm : public ui::Window, public TDocuments {
   TCert* ShownCertificate() const;
   void WMCertValidated(WPARAM certificate);
 
+  // The host's search from the focused cell on, through the other tabs in the
+  // search's direction; True when a hit was found and focused.
+  bool Find(const std::wstring& SearchStr, bool flMatchCase, bool flWholeWord, bool flBackwards);
+  LRESULT AnswerCellQuery(WPARAM what);
+
   // Asks the host's message loop to destroy the window later.
   void Release();
   // Positions the window's controls in its client area.
@@ -98,6 +107,8 @@ class TMainForm : public ui::Window, public TDocuments {
  private:
   void CreateControls();
   void SetUpMenu();
+  // Focuses and selects the cell, expanding and scrolling to its row.
+  void FocusFoundCell(ui::VNode* node, int column);
   bool destroyed_ = false;
   HWND lister_ = nullptr;
   ui::InputPreview preview_;

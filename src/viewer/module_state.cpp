@@ -69,8 +69,8 @@ void finalizeModule() {
   ModuleState& state = moduleState();
   // Windows left open would keep our window procedure after the code is gone.
   std::vector<HWND> windows;
-  for (const auto& form : state.Owned)
-    if (form->handle()) windows.push_back(form->handle());
+  for (const auto& window : state.Windows)
+    if (window.form->handle()) windows.push_back(window.form->handle());
   for (HWND hwnd : windows) {
     if (!IsWindow(hwnd)) continue;
     if (GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId()) {
@@ -79,29 +79,53 @@ void finalizeModule() {
       orphanWindow(hwnd);
     }
   }
-  state.Owned.clear();
+  // Taken out of the list before they are freed: a form going away may look
+  // the list up.
+  std::vector<ViewerWindow> left = std::move(state.Windows);
+  state.Windows.clear();
+  left.clear();
   ui::unregisterModuleClasses();
-  state.OpenWindows.clear();
-  state.PendingRelease.clear();
   SecureZeroMemory(state.LastPFXPassword.data(), state.LastPFXPassword.size() * sizeof(wchar_t));
   state.LastPFXPassword.clear();
   state.SettingsFileName.clear();
 }
 
+TMainForm& AdoptForm(std::unique_ptr<TMainForm> form) {
+  TMainForm& adopted = *form;
+  moduleState().Windows.push_back({std::move(form), WindowState::Open});
+  return adopted;
+}
+
 std::unique_ptr<TMainForm> TakeOwnedForm(const TMainForm* form) {
-  auto& owned = moduleState().Owned;
-  auto it = std::find_if(owned.begin(), owned.end(), [form](const auto& p) { return p.get() == form; });
-  if (it == owned.end()) return nullptr;
-  std::unique_ptr<TMainForm> taken = std::move(*it);
-  owned.erase(it);
+  auto& windows = moduleState().Windows;
+  auto it = std::find_if(windows.begin(), windows.end(), [form](const auto& w) { return w.form.get() == form; });
+  if (it == windows.end()) return nullptr;
+  std::unique_ptr<TMainForm> taken = std::move(it->form);
+  windows.erase(it);
   return taken;
 }
 
-TMainForm* FindMainFormByHandle(HWND handle) {
+namespace {
+
+ViewerWindow* findOpenWindow(HWND handle) {
   if (!handle) return nullptr;
-  for (TMainForm* form : moduleState().OpenWindows)
-    if (form && form->handle() == handle) return form;
+  for (ViewerWindow& window : moduleState().Windows)
+    if (window.state == WindowState::Open && window.form && window.form->handle() == handle) return &window;
   return nullptr;
+}
+
+}  // namespace
+
+TMainForm* FindMainFormByHandle(HWND handle) {
+  ViewerWindow* window = findOpenWindow(handle);
+  return window ? window->form.get() : nullptr;
+}
+
+TMainForm* ReleaseMainForm(HWND handle) {
+  ViewerWindow* window = findOpenWindow(handle);
+  if (!window) return nullptr;
+  window->state = WindowState::Released;
+  return window->form.get();
 }
 
 }  // namespace zentrova

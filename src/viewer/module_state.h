@@ -12,17 +12,25 @@ namespace zentrova {
 
 class TMainForm;
 
+enum class WindowState {
+  Open,
+  // ListCloseWindow released it; the host's loop has not destroyed it yet.
+  Released,
+};
+
+struct ViewerWindow {
+  std::unique_ptr<TMainForm> form;
+  WindowState state = WindowState::Open;
+};
+
 struct ModuleState {
   // Zentrova.ini in the module's own folder (not the host's, not the current one).
   std::filesystem::path SettingsFileName;
   // The last password that opened a PFX file; empty at load.
   std::wstring LastPFXPassword;
-  // Every open viewer window, in the order they were opened.
-  std::vector<TMainForm*> OpenWindows;
-  // Windows that ListCloseWindow released but the host's loop has not yet destroyed.
-  std::vector<TMainForm*> PendingRelease;
-  // Owns every viewer window from ListLoadW until its window is destroyed.
-  std::vector<std::unique_ptr<TMainForm>> Owned;
+  // Every viewer window from ListLoadW until its window is destroyed, in the
+  // order they were opened; the module owns them.
+  std::vector<ViewerWindow> Windows;
 
   ModuleState();
   ~ModuleState();
@@ -42,11 +50,18 @@ void EnsureModuleServices();
 void initializeModule();
 void finalizeModule();
 
+// Hands a new viewer window to the module, which owns it from now on.
+TMainForm& AdoptForm(std::unique_ptr<TMainForm> form);
+
 // Removes the window from the module's ownership and hands it over; none when
 // the module does not own it. Compares the pointer only.
 std::unique_ptr<TMainForm> TakeOwnedForm(const TMainForm* form);
 
-// The open viewer window with this handle, or none.
+// The open (not yet released) viewer window with this handle, or none.
 TMainForm* FindMainFormByHandle(HWND handle);
+
+// Marks the open window with this handle released and returns it; none when
+// no open window has it.
+TMainForm* ReleaseMainForm(HWND handle);
 
 }  // namespace zentrova

@@ -105,7 +105,7 @@ void configureFieldTree(ui::VirtualTree& tree, int fieldColumnWidth) {
   o.vertGridLines = true;
   o.showButtons = false;
   o.indentRoots = false;
-  o.showTreeLines = true;
+  o.showTreeLines = false;  // the field tree has no connectors, only its indent
   o.extendedFocus = true;
   o.fullRowSelect = false;
   o.rightClickSelect = true;
@@ -196,7 +196,7 @@ void FieldTreeRendering::CertVTMeasureItem(HDC dc, ui::VNode* node, int& height)
   auto measure = [&](int column, const std::wstring& fontName) {
     SelectObject(dc, tree_.font(fontName, tree_.fontHeight, GetFontStyle(rec, column, ui::TextType::Normal, topLevel)));
     // Single-line rows draw one line, so they are one line tall.
-    if (!node->multiline) return ui::lineHeight(dc);
+    if (!node->isMultiline()) return ui::lineHeight(dc);
     return ui::wrappedTextHeight(dc, cellText(*rec, column, ui::TextType::Normal),
                                  tree_.cellTextAreaWidth(node, column));
   };
@@ -221,6 +221,6 @@ void FieldTreeRendering::CertVTColumnResize(int column) {
   tree_.updateScrollBars();
 }
 
-void FieldTreeRendering::CertVTFreeNode(ui::VNode* node) { node->data.reset(); }
+void FieldTreeRendering::CertVTFreeNode(ui::VNode* node) { node->data().reset(); }
 
 }  // namespace zentrova

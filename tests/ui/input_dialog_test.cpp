@@ -19,6 +19,9 @@ std::thread answer(SeenDialog& seen, const wchar_t* typed, int button) {
     HWND dialog = nullptr;
     for (int i = 0; i < 500 && !dialog; ++i) {
       dialog = FindWindowW(L"#32770", L"Password");
+      // The caption is set before the edit is filled: the dialog is ready once
+      // it shows, after its initialisation.
+      if (dialog && !IsWindowVisible(dialog)) dialog = nullptr;
       if (!dialog) Sleep(10);
     }
     if (!dialog) return;

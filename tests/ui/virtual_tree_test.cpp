@@ -39,9 +39,9 @@ TEST_F(VirtualTreeTest, AMillionVirtualRowsPaintAndPageWithoutMeasuringThemAll) 
   int initialized = 0;
   tree.OnInitNode = [&](VNode*, VNode* node, InitFlags&) {
     ++initialized;
-    node->data = std::wstring(L"row ") + std::to_wstring(node->index);
+    node->data() = std::wstring(L"row ") + std::to_wstring(node->index());
   };
-  tree.OnMeasureItem = [](HDC, VNode* node, int& height) { height = 18 + static_cast<int>(node->index % 3) * 10; };
+  tree.OnMeasureItem = [](HDC, VNode* node, int& height) { height = 18 + static_cast<int>(node->index() % 3) * 10; };
   create();
   tree.setRootNodeCount(1'000'000);
   Canvas canvas(600, 400);
@@ -53,7 +53,7 @@ TEST_F(VirtualTreeTest, AMillionVirtualRowsPaintAndPageWithoutMeasuringThemAll) 
   for (int i = 0; i < 5; ++i) sendKey(tree.handle(), VK_NEXT);
   sendKey(tree.handle(), VK_END);
   tree.paintTo(canvas.dc());
-  EXPECT_EQ(tree.focusedNode()->index, 999'999u);
+  EXPECT_EQ(tree.focusedNode()->index(), 999'999u);
   EXPECT_LT(initialized, 400);
   EXPECT_LT(tree.measuredCount(), 400u);
   // The last row ends exactly at the bottom of the view.
@@ -61,7 +61,7 @@ TEST_F(VirtualTreeTest, AMillionVirtualRowsPaintAndPageWithoutMeasuringThemAll) 
   EXPECT_EQ(last.bottom, tree.clientArea().bottom);
 
   sendKey(tree.handle(), VK_HOME);
-  EXPECT_EQ(tree.focusedNode()->index, 0u);
+  EXPECT_EQ(tree.focusedNode()->index(), 0u);
   EXPECT_EQ(tree.scrollTop(), 0);
 }
 
@@ -102,7 +102,7 @@ TEST_F(VirtualTreeTest, ChildrenAppearWhenExpandedAndWalksFollowTheStructure) {
   EXPECT_EQ(tree.focusedNode(), nullptr);
   EXPECT_EQ(freed, (std::vector<std::wstring>{L"a1x", L"a1", L"a2", L"a"}));
   EXPECT_EQ(tree.getFirst(), b);
-  EXPECT_EQ(b->index, 0u);
+  EXPECT_EQ(b->index(), 0u);
   tree.clear();
   EXPECT_EQ(freed.back(), L"b");
   EXPECT_EQ(tree.visibleCount(), 0u);
@@ -113,18 +113,18 @@ TEST_F(VirtualTreeTest, VirtualChildrenAreMadeOnFirstExpansion) {
   tree.OnInitNode = [&](VNode* parent, VNode* node, InitFlags& flags) {
     if (parent) {
       ++childInits;
-      node->data = *tree.getData<std::wstring>(parent) + L"." + std::to_wstring(node->index);
+      node->data() = *tree.getData<std::wstring>(parent) + L"." + std::to_wstring(node->index());
     } else {
-      node->data = std::to_wstring(node->index);
-      flags.hasChildren = node->index % 2 == 0;
+      node->data() = std::to_wstring(node->index());
+      flags.hasChildren = node->index() % 2 == 0;
     }
   };
-  tree.OnInitChildren = [](VNode* node) { return node->index + 1; };
+  tree.OnInitChildren = [](VNode* node) { return node->index() + 1; };
   create();
   tree.setRootNodeCount(5);
   VNode* third = tree.rootAt(2);
-  EXPECT_TRUE(third->hasChildren);
-  EXPECT_FALSE(tree.rootAt(1)->hasChildren);
+  EXPECT_TRUE(third->hasChildren());
+  EXPECT_FALSE(tree.rootAt(1)->hasChildren());
   EXPECT_EQ(childInits, 0);
   tree.expand(third);
   EXPECT_EQ(tree.childCount(third), 3u);
@@ -145,8 +145,8 @@ TEST_F(VirtualTreeTest, KeysMoveTheFocusedCell) {
   EXPECT_EQ(name(tree.focusedNode()), L"c");
   sendKey(tree.handle(), VK_UP);
   EXPECT_EQ(name(tree.focusedNode()), L"b");
-  EXPECT_TRUE(tree.focusedNode()->selected);
-  EXPECT_FALSE(tree.getFirst()->selected);
+  EXPECT_TRUE(tree.focusedNode()->isSelected());
+  EXPECT_FALSE(tree.getFirst()->isSelected());
   EXPECT_EQ(tree.focusedColumn(), 0);
   sendKey(tree.handle(), VK_RIGHT);
   EXPECT_EQ(tree.focusedColumn(), 1);
@@ -249,7 +249,7 @@ TEST_F(VirtualTreeTest, EditingRunsTheLinkInOrderAndEndsWhenTheFocusMoves) {
   tree.OnEdited = [&](VNode*, int column) { log.push_back("edited " + std::to_string(column)); };
   tree.OnEditCancelled = [&](int column) { log.push_back("cancelled " + std::to_string(column)); };
   std::vector<std::string> clicks;
-  tree.OnNodeDblClick = [&](VNode* node, int column) { clicks.push_back(std::to_string(node->index) + ":" + std::to_string(column)); };
+  tree.OnNodeDblClick = [&](VNode* node, int column) { clicks.push_back(std::to_string(node->index()) + ":" + std::to_string(column)); };
   create();
   tree.addChild(nullptr, std::wstring(L"a"));
   tree.addChild(nullptr, std::wstring(L"b"));
@@ -290,7 +290,7 @@ TEST_F(VirtualTreeTest, WrappedRowsGrowWhenTheirColumnNarrowsWithoutMovingTheVie
   for (int i = 0; i < 200; ++i) {
     VNode* node = tree.addChild(nullptr, std::wstring(L"word word word word word word word word word word ") +
                                              std::to_wstring(i));
-    node->multiline = true;
+    tree.setMultiline(node, true);
   }
   Canvas canvas(600, 400);
   tree.paintTo(canvas.dc());
@@ -344,7 +344,7 @@ TEST_F(VirtualTreeTest, ExpandButtonsInTheMainColumnToggleRows) {
   tree.options.toggleOnDblClick = true;
   tree.mainColumn = 1;
   tree.OnInitNode = [](VNode* parent, VNode* node, InitFlags& flags) {
-    node->data = std::wstring(parent ? L"child" : L"entry");
+    node->data() = std::wstring(parent ? L"child" : L"entry");
     flags.hasChildren = !parent;
   };
   tree.OnInitChildren = [](VNode*) { return 2u; };
@@ -355,17 +355,17 @@ TEST_F(VirtualTreeTest, ExpandButtonsInTheMainColumnToggleRows) {
   // The button sits in the indent step before the text of column 1.
   const int buttonX = cell.left + tree.cellMargin + tree.indent / 2;
   SendMessageW(tree.handle(), WM_LBUTTONDOWN, MK_LBUTTON, testing::point(buttonX, cell.top + 4));
-  EXPECT_TRUE(first->expanded);
+  EXPECT_TRUE(first->isExpanded());
   EXPECT_EQ(tree.visibleCount(), 5u);
   SendMessageW(tree.handle(), WM_LBUTTONDOWN, MK_LBUTTON, testing::point(buttonX, cell.top + 4));
-  EXPECT_FALSE(first->expanded);
+  EXPECT_FALSE(first->isExpanded());
   // A click on the text focuses the row; a double click toggles it.
   const RECT second = tree.displayRect(tree.rootAt(1), 1);
   SendMessageW(tree.handle(), WM_LBUTTONDOWN, MK_LBUTTON, testing::point(second.left + 60, second.top + 4));
   EXPECT_EQ(tree.focusedNode(), tree.rootAt(1));
-  EXPECT_FALSE(tree.rootAt(1)->expanded);
+  EXPECT_FALSE(tree.rootAt(1)->isExpanded());
   SendMessageW(tree.handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, testing::point(second.left + 60, second.top + 4));
-  EXPECT_TRUE(tree.rootAt(1)->expanded);
+  EXPECT_TRUE(tree.rootAt(1)->isExpanded());
   // Children are indented one step further than their entry.
   VNode* child = tree.getFirstChild(tree.rootAt(1));
   EXPECT_EQ(tree.cellTextAreaWidth(child, 1), tree.cellTextAreaWidth(tree.rootAt(1), 1) - tree.indent);
@@ -380,7 +380,7 @@ TEST_F(VirtualTreeTest, TheHintShowsOnlyCutOffTexts) {
   tree.addChild(nullptr, std::wstring(L"short"));
   tree.addChild(nullptr, std::wstring(L"a text far too long for a column only two hundred pixels wide"));
   VNode* multi = tree.addChild(nullptr, std::wstring(L"wrapped text is never cut off, it wraps into a taller row"));
-  multi->multiline = true;
+  tree.setMultiline(multi, true);
   auto hover = [&](VNode* node) {
     const RECT cell = tree.displayRect(node, 0);
     SendMessageW(tree.handle(), WM_MOUSEMOVE, 0, testing::point(cell.left + 5, cell.top + 2));
@@ -389,6 +389,35 @@ TEST_F(VirtualTreeTest, TheHintShowsOnlyCutOffTexts) {
   EXPECT_EQ(hover(tree.rootAt(1)), L"a text far too long for a column only two hundred pixels wide");
   EXPECT_EQ(hover(tree.rootAt(0)), L"");
   EXPECT_EQ(hover(multi), L"");
+}
+
+TEST_F(VirtualTreeTest, TheHintMeasuresAgainstThePaintedTextArea) {
+  // Indented top-level rows: the text area is one indent step and the grid
+  // line narrower than the cell less its margins.
+  tree.options.showHints = true;
+  tree.options.indentRoots = true;
+  tree.OnGetText = [this](VNode* node, int, TextType type, std::wstring& text) {
+    if (type == TextType::Normal) text = *tree.getData<std::wstring>(node);
+  };
+  create();
+  VNode* row = tree.addChild(nullptr, std::wstring());
+  const CellBox box = tree.cellBox(row, 0);
+  EXPECT_EQ(box.text.width(), tree.cellTextAreaWidth(row, 0));
+  EXPECT_EQ(box.text.width(), 200 - tree.cellMargin - tree.indent - 2 * tree.textMargin - 1);
+  // A text just wider than that area, though narrower than the cell less its margins.
+  Canvas canvas(10, 10);
+  SelectObject(canvas.dc(), tree.font(tree.fontName, tree.fontHeight, false));
+  std::wstring text = L"w";
+  while (textWidth(canvas.dc(), text) <= box.text.width()) text += L"w";
+  ASSERT_LT(textWidth(canvas.dc(), text), 200 - 2 * tree.textMargin - tree.cellMargin);
+  *tree.getData<std::wstring>(row) = text;
+  const RECT cell = tree.displayRect(row, 0);
+  SendMessageW(tree.handle(), WM_MOUSEMOVE, 0, testing::point(cell.left + 30, cell.top + 2));
+  EXPECT_EQ(tree.hintText(), text);
+  text.pop_back();
+  *tree.getData<std::wstring>(row) = text;
+  SendMessageW(tree.handle(), WM_MOUSEMOVE, 0, testing::point(cell.left + 31, cell.top + 2));
+  EXPECT_EQ(tree.hintText(), L"");
 }
 
 TEST_F(VirtualTreeTest, PaintsGridLinesAndTheFocusedCell) {

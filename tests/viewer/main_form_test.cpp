@@ -97,26 +97,27 @@ TEST_F(MainFormTest, SameFileTwiceGivesTwoWindowsAndClosingOneLeavesTheOther) {
   ListCloseWindowImpl(first);
   EXPECT_EQ(FindMainFormByHandle(first), nullptr);
   EXPECT_NE(FindMainFormByHandle(second), nullptr);
-  // The release is deferred to the host's loop.
+  // The release is deferred to the host's loop; until then the module still owns it.
   EXPECT_TRUE(IsWindow(first));
+  ASSERT_EQ(moduleState().Windows.size(), 2u);
+  EXPECT_EQ(moduleState().Windows[0].state, WindowState::Released);
+  EXPECT_EQ(moduleState().Windows[1].state, WindowState::Open);
   ListerWindow::pump();
   EXPECT_FALSE(IsWindow(first));
   EXPECT_TRUE(IsWindow(second));
-  EXPECT_EQ(moduleState().Owned.size(), 1u);
+  EXPECT_EQ(moduleState().Windows.size(), 1u);
 
   ListCloseWindowImpl(first);  // no longer open: nothing happens
   ListCloseWindowImpl(second);
   ListerWindow::pump();
-  EXPECT_TRUE(moduleState().Owned.empty());
-  EXPECT_TRUE(moduleState().OpenWindows.empty());
+  EXPECT_TRUE(moduleState().Windows.empty());
 }
 
 TEST_F(MainFormTest, FileWithoutDocumentsGivesNoWindowAndNoSettingsWrite) {
   const std::wstring file = folder.file("empty.bin").wstring();
   EXPECT_EQ(ListLoadImpl(lister.handle(), file.c_str()), nullptr);
   EXPECT_EQ(FindWindowExW(lister.handle(), nullptr, nullptr, nullptr), nullptr);
-  EXPECT_TRUE(moduleState().OpenWindows.empty());
-  EXPECT_TRUE(moduleState().Owned.empty());
+  EXPECT_TRUE(moduleState().Windows.empty());
   EXPECT_FALSE(std::filesystem::exists(folder.file("Zentrova.ini")));
 }
 
@@ -139,7 +140,7 @@ TEST_F(MainFormTest, DestroyingTheListerWindowFreesTheViewer) {
   DestroyWindow(other.handle());
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(FindMainFormByHandle(window), nullptr);
-  EXPECT_TRUE(moduleState().Owned.empty());
+  EXPECT_TRUE(moduleState().Windows.empty());
 }
 
 TEST_F(MainFormTest, ForwardsHostKeysToTheLister) {

@@ -156,6 +156,31 @@ TEST_F(FieldTreeTest, RowBackgroundsOnlyWhileColorizing) {
   EXPECT_EQ(canvas.pixel(x, y), RGB(255, 255, 255));
 }
 
+TEST_F(FieldTreeTest, ChildRowsAreIndentedWithoutTreeLinesOrButtons) {
+  colorize = false;
+  RowList rows;
+  Row* group = rows.AddNode(L"Extensions", L"", L"", ntGeneral, 0xD0FFFF, nullptr, false);
+  Row* first = rows.AddNode(L"Key Usage", L"Digital Signature", L"", ntGeneral, 0xD0FFFF, group, false);
+  rows.AddNode(L"Critical", L"Yes", L"", ntGeneral, 0xD0FFFF, first, false);
+  rows.AddNode(L"Basic Constraints", L"CA", L"", ntGeneral, 0xD0FFFF, group, false);
+  group->Expanded = true;
+  first->Expanded = true;
+  addRowsToTree(tree, rows);
+  paint();
+  ui::VNode* child = tree.getFirstChild(tree.rootAt(0));
+  ui::VNode* grandchild = tree.getFirstChild(child);
+  ASSERT_NE(grandchild, nullptr);
+  // The indent before a child's caption is background only: no connector
+  // down the side and none across to the row, no expand box.
+  for (ui::VNode* row : {child, grandchild, tree.getNextSibling(child)}) {
+    const RECT cell = tree.displayRect(row, 0);
+    const int indentRight = cell.left + tree.nodeLevel(row) * tree.indent;
+    for (int y = cell.top; y < cell.bottom - 1; ++y)
+      for (int x = cell.left; x < indentRight; ++x)
+        ASSERT_EQ(canvas.pixel(x, y), RGB(255, 255, 255)) << "at " << x << "," << y;
+  }
+}
+
 TEST_F(FieldTreeTest, FirstPaintAfterAFillRemeasuresAndScrollsToTheTop) {
   RowList rows;
   for (int i = 0; i < 100; ++i) rows.AddNode(L"Row", std::to_wstring(i), L"", ntGeneral, 0xD0FFFF, nullptr, false);
@@ -184,7 +209,7 @@ TEST_F(FieldTreeTest, WrappedRowsGrowWhenTheValueColumnNarrowsAndTheViewStays) {
   paint();
   ui::VNode* top = tree.nodeAt(POINT{10, tree.clientArea().top + 1});
   ASSERT_NE(top, nullptr);
-  ui::VNode* wrapped = top->multiline ? top : tree.getNextVisible(top);
+  ui::VNode* wrapped = top->isMultiline() ? top : tree.getNextVisible(top);
   ui::VNode* single = tree.getNextVisible(wrapped);
   const int before = tree.nodeHeight(wrapped);
   const int singleBefore = tree.nodeHeight(single);

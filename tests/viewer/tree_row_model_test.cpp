@@ -62,14 +62,14 @@ TEST(RowModel, TheTreeIsMadeFromTheList) {
   ui::VNode* cn = tree.getNextVisible(tree.rootAt(1));
   ASSERT_NE(cn, nullptr);
   EXPECT_EQ(tree.getData<TNodeRec>(cn)->Descr, L"Common Name");
-  EXPECT_FALSE(cn->multiline);
-  EXPECT_TRUE(tree.rootAt(0)->multiline);
+  EXPECT_FALSE(cn->isMultiline());
+  EXPECT_TRUE(tree.rootAt(0)->isMultiline());
 
   // Rows added to the tree directly, as an expanded group adds them later.
   ui::VNode* group = tree.rootAt(2);
   ui::VNode* added = AddNode(tree, L"Item", L"1", L"", ntCollapsedExt, 0xF0FBFF, group, false);
-  EXPECT_EQ(added->parent, group);
-  EXPECT_FALSE(added->multiline);
+  EXPECT_EQ(added->parent(), group);
+  EXPECT_FALSE(added->isMultiline());
   EXPECT_EQ(tree.childCount(group), 2u);
 }
 

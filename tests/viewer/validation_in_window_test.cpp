@@ -96,7 +96,7 @@ TEST_F(ValidationInWindow, ClosingWhileWorkersRunIsImmediate) {
   ListCloseWindowImpl(window);
   pumpFor(20);
   EXPECT_FALSE(IsWindow(window));
-  EXPECT_TRUE(moduleState().Owned.empty());
+  EXPECT_TRUE(moduleState().Windows.empty());
   // The workers end by themselves later, posting nothing anyone reads.
   for (int i = 0; i < 500; ++i) {
     bool running = false;

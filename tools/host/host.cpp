@@ -221,6 +221,16 @@ void closePlugin() {
   }
 }
 
+// Where the plug-in window stands after a search, as it answers its query
+// message: " tab T row R column C" (row and column "none" without a focus).
+std::wstring cellReport() {
+  if (!pluginWindow || !IsWindow(pluginWindow)) return L"";
+  static const UINT query = RegisterWindowMessageW(L"Zentrova.CellQuery");
+  const auto ask = [](WPARAM what) { return static_cast<int>(SendMessageW(pluginWindow, query, what, 0)); };
+  const auto number = [](int value) { return value < 0 ? std::wstring(L"none") : std::to_wstring(value); };
+  return L" tab " + number(ask(0)) + L" row " + number(ask(1)) + L" column " + number(ask(2));
+}
+
 int usage() {
   std::fputs(
       "usage: zhost [--module PATH] [--size WxH] [--interactive] STEP...\n"
@@ -280,7 +290,7 @@ int wmain(int argc, wchar_t** argv) {
       }
       const int result = module.search(pluginWindow, text.data(), flags);
       pump(20);
-      out(std::to_wstring(result));
+      out(std::to_wstring(result) + cellReport());
     } else if (step == L"--key") {
       const std::wstring name = next();
       bool ctrl, shift, alt;

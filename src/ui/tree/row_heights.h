@@ -4,6 +4,7 @@
 // a million rows paints its first screen without summing every height. Rows
 // that have not been measured carry an estimate until they are.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

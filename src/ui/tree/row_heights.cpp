@@ -1,4 +1,4 @@
-#include "ui/row_heights.h"
+#include "ui/tree/row_heights.h"
 
 #include <utility>
 
