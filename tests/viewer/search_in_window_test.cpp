@@ -85,7 +85,7 @@ TEST_F(SearchInWindow, CaptionThenValueThenTheNextTabsWithoutWrapping) {
   EXPECT_EQ(search(L"30 81 89 02"), 0);
   EXPECT_EQ(position(), (Position{2, 4, 1}));
   EXPECT_EQ(form->TabControl.selected(), 2);
-  EXPECT_TRUE(form->CertVT.focusedNode()->selected);
+  EXPECT_TRUE(form->CertVT.focusedNode()->isSelected());
 
   // Nothing after the last hit: no wrap-around, nothing moves.
   EXPECT_EQ(search(L"30 81 89 02"), 1);
@@ -149,7 +149,7 @@ TEST_F(SearchInWindow, UnderTheIssuerOfAnotherTabAndInACollapsedGroup) {
   EXPECT_EQ(position(), (Position{1, 11, 1}));  // the subject's own value first
   EXPECT_EQ(search(L"Row 150", kWholeWords | kMatchCase), 0);
   EXPECT_EQ(position(), (Position{1, 163, 1}));
-  EXPECT_TRUE(subject->expanded);
+  EXPECT_TRUE(subject->isExpanded());
   EXPECT_TRUE(form->CertVT.isVisible(form->CertVT.focusedNode()));
 }
 
