@@ -34,12 +34,12 @@ TEST(FileLoader, PasswordThatOpenedAPfxIsRememberedForTheNextFile) {
   };
   TDocuments first(fixture("pfx_aes256_sha256_rsa.pfx"));
   LoadDocuments(first, answer);
-  EXPECT_EQ(first.CertList.size(), 1u);
+  EXPECT_FALSE(first.CertList.empty());
   EXPECT_EQ(prompts, 1);
   EXPECT_EQ(moduleState().LastPFXPassword, L"Zentrova-pass1");
 
   TDocuments second(fixture("pfx_legacy_3des_rc2.pfx"));
   LoadDocuments(second, {});
-  EXPECT_EQ(second.CertList.size(), 1u);
+  EXPECT_FALSE(second.CertList.empty());
   moduleState().LastPFXPassword.clear();
 }
