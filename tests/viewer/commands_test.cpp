@@ -129,7 +129,8 @@ TEST_F(CommandsTest, MenuShowsTheItemsOfTheSelectedDocument) {
     int32_t tab;
     std::vector<std::wstring> items;
   } cases[] = {
-      {kSignTab, with({L"Copy\tCtrl+C"})},
+      // The stand-in signature carries no content: a detached signature.
+      {kSignTab, with({L"Copy\tCtrl+C", L"Select signed file\tCtrl+O"})},
       {kCtlTab, with({L"Copy\tCtrl+C", L"Show Entries\tCtrl+E", L"Open CTL\tCtrl+Enter"})},
       {kCertTab, with({L"Copy\tCtrl+C", L"Open certificate\tCtrl+Enter", L"Save public key in PEM\tCtrl+S",
                        L"Save public key in DER"})},
