@@ -58,6 +58,22 @@ void appendHexWithBlanks(std::wstring& out, asn::ByteView bytes) {
   }
 }
 
+// An entry's child line: <element OID=".." Name="..">value</element>.
+void appendOidNameValue(Chunked& out, const wchar_t* element, std::wstring_view oid, std::wstring_view name,
+                        std::wstring_view value) {
+  std::wstring& text = out.buffer();
+  text += L"        <";
+  text += element;
+  appendAttribute(text, L"OID", oid);
+  appendAttribute(text, L"Name", name);
+  text += L'>';
+  AppendXmlEscaped(text, value);
+  text += L"</";
+  text += element;
+  text += L'>';
+  out.line();
+}
+
 }  // namespace
 
 void AppendXmlEscaped(std::wstring& out, std::wstring_view text) {
@@ -144,13 +160,7 @@ void WriteCRLEntriesXML(const TCRL& crl, const TextSink& sink) {
     out.line();
     for (size_t i = 0; i < count; ++i) {
       const TExtProp& ext = crl.Ext(entry, i);
-      text += L"        <Extention";
-      appendAttribute(text, L"OID", ext.PropOID);
-      appendAttribute(text, L"Name", ext.PropStr);
-      text += L'>';
-      AppendXmlEscaped(text, ext.PropVal);
-      text += L"</Extention>";
-      out.line();
+      appendOidNameValue(out, L"Extention", ext.PropOID, ext.PropStr, ext.PropVal);
     }
     text += L"    </Certificate>";
     out.line();
@@ -175,15 +185,8 @@ void WriteCTLEntriesXML(const TCTL& ctl, const TextSink& sink) {
     }
     text += L'>';
     out.line();
-    for (const TAttrs& attr : entry.Attrs) {
-      text += L"        <Attribute";
-      appendAttribute(text, L"OID", attr.AttrOID);
-      appendAttribute(text, L"Name", attr.AttrStr);
-      text += L'>';
-      AppendXmlEscaped(text, attr.AttrVal);
-      text += L"</Attribute>";
-      out.line();
-    }
+    for (const TAttrs& attr : entry.Attrs)
+      appendOidNameValue(out, L"Attribute", attr.AttrOID, attr.AttrStr, attr.AttrVal);
     text += L"    </Subject>";
     out.line();
   }
