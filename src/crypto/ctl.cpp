@@ -73,24 +73,9 @@ SignedMessage readWithoutSigners(ByteView der) {
   message.contentType = encapsulated.readOid();
   if (auto explicitContent = encapsulated.readOptional(asn::contextTag(0))) {
     DerReader inner = explicitContent->reader();
-    const uint8_t tag = inner.peekTag();
-    if (tag == asn::kTagOctetString || tag == (asn::kTagOctetString | asn::kConstructed)) {
-      message.content = inner.readOctetString();
-    } else {
-      const asn::Element element = inner.read();
-      message.octetStringLayout = false;
-      message.content = toBytes(element.whole);
-    }
+    readEncapsulatedContent(inner, message);
   }
-  for (unsigned number : {0u, 1u}) {
-    auto list = seq.readOptional(asn::contextTag(number));
-    if (!list) continue;
-    DerReader items = list->reader();
-    while (!items.empty()) {
-      const asn::Element element = items.read();
-      if (element.tag == asn::kTagSequence) (number == 0 ? message.certificates : message.crls).push_back(toBytes(element.whole));
-    }
-  }
+  readCertificatesAndCrls(seq, message);
   return message;
 }
 

@@ -87,6 +87,39 @@ SignerInfo parseSignerInfo(ByteView der) {
   return signer;
 }
 
+void readEncapsulatedContent(DerReader& inner, SignedMessage& message) {
+  const uint8_t tag = inner.peekTag();
+  if (tag == asn::kTagOctetString || tag == (asn::kTagOctetString | asn::kConstructed)) {
+    Bytes value = inner.readOctetString();
+    message.signedContent = value;
+    message.content = std::move(value);
+  } else {
+    const asn::Element element = inner.read();
+    message.octetStringLayout = false;
+    // An indefinite element's content octets are the inner elements as they stand.
+    message.signedContent = toBytes(element.content);
+    message.content = toBytes(element.whole);
+  }
+}
+
+void readCertificatesAndCrls(DerReader& signedData, SignedMessage& message) {
+  if (auto certificates = signedData.readOptional(asn::contextTag(0))) {
+    DerReader list = certificates->reader();
+    while (!list.empty()) {
+      const asn::Element element = list.read();
+      // Attribute certificates and other choices are not certificates.
+      if (element.tag == asn::kTagSequence) message.certificates.push_back(toBytes(element.whole));
+    }
+  }
+  if (auto crls = signedData.readOptional(asn::contextTag(1))) {
+    DerReader list = crls->reader();
+    while (!list.empty()) {
+      const asn::Element element = list.read();
+      if (element.tag == asn::kTagSequence) message.crls.push_back(toBytes(element.whole));
+    }
+  }
+}
+
 SignedMessage parseSignedMessage(ByteView der) {
   const ContentInfo info = parseContentInfo(der);
   if (info.contentType != kOidSignedData) fail("not a signed message");
@@ -102,37 +135,12 @@ SignedMessage parseSignedMessage(ByteView der) {
   message.contentType = encapsulated.readOid();
   if (auto explicitContent = encapsulated.readOptional(asn::contextTag(0))) {
     DerReader inner = explicitContent->reader();
-    const uint8_t tag = inner.peekTag();
-    if (tag == asn::kTagOctetString || tag == (asn::kTagOctetString | asn::kConstructed)) {
-      Bytes value = inner.readOctetString();
-      message.signedContent = value;
-      message.content = std::move(value);
-    } else {
-      const asn::Element element = inner.read();
-      message.octetStringLayout = false;
-      // An indefinite element's content octets are the inner elements as they stand.
-      message.signedContent = toBytes(element.content);
-      message.content = toBytes(element.whole);
-    }
+    readEncapsulatedContent(inner, message);
     inner.expectEnd();
   }
   encapsulated.expectEnd();
 
-  if (auto certificates = seq.readOptional(asn::contextTag(0))) {
-    DerReader list = certificates->reader();
-    while (!list.empty()) {
-      const asn::Element element = list.read();
-      // Attribute certificates and other choices are not certificates.
-      if (element.tag == asn::kTagSequence) message.certificates.push_back(toBytes(element.whole));
-    }
-  }
-  if (auto crls = seq.readOptional(asn::contextTag(1))) {
-    DerReader list = crls->reader();
-    while (!list.empty()) {
-      const asn::Element element = list.read();
-      if (element.tag == asn::kTagSequence) message.crls.push_back(toBytes(element.whole));
-    }
-  }
+  readCertificatesAndCrls(seq, message);
   DerReader signers = seq.readSet();
   while (!signers.empty()) message.signers.push_back(readSignerInfo(signers));
   seq.expectEnd();

@@ -69,6 +69,14 @@ ContentInfo parseContentInfo(ByteView der);
 // trailing bytes may follow (zero padding or anything).
 size_t elementLength(ByteView bytes);
 
+// The content inside an EncapsulatedContentInfo's [0], in either layout: sets
+// the message's content, signedContent and octetStringLayout.
+void readEncapsulatedContent(asn::DerReader& inner, SignedMessage& message);
+
+// The optional [0] certificates and [1] CRLs that follow the encapsulated
+// content in a SignedData; other choices in them are skipped.
+void readCertificatesAndCrls(asn::DerReader& signedData, SignedMessage& message);
+
 // A SignerInfo; also used for counter-signatures.
 SignerInfo parseSignerInfo(ByteView der);
 
