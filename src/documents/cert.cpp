@@ -11,15 +11,6 @@
 
 namespace zentrova {
 
-namespace {
-
-asn::DateTime localDate(const asn::CivilTime& utc) {
-  const auto local = asn::UtcToLocal(utc);
-  return local ? asn::ToDateTime(*local).value_or(0) : 0;
-}
-
-}  // namespace
-
 TCert::TCert(const crypto::Certificate& c, const std::wstring& displayName) {
   Data.assign(c.der.begin(), c.der.end());
   ContentType = 1;
@@ -44,22 +35,14 @@ TCert::TCert(const crypto::Certificate& c, const std::wstring& displayName) {
 
   SelfSigned = IssuerID == SubjectID && IssuerStr == SubjectStr;
 
-  Date1 = localDate(c.notBefore);
-  Date2 = localDate(c.notAfter);
+  Date1 = LocalDate(c.notBefore);
+  Date2 = LocalDate(c.notAfter);
 
   PublicKey = PublicKeyFields(c.publicKey);
 
   Exts.reserve(c.extensions.size());
-  for (const crypto::Extension& extension : c.extensions) {
-    TExtProp prop;
-    prop.PropOID = std::wstring(extension.oid.begin(), extension.oid.end());
-    prop.PropStr = toWide(asn::FormatOID(extension.oid));
-    bool isHex = false;
-    prop.PropVal = toWide(asn::FormatAttributeValue(extension.oid, extension.value, isHex));
-    prop.IsHEX = isHex;
-    prop.Critical = extension.critical;
-    Exts.push_back(std::move(prop));
-  }
+  for (const crypto::Extension& extension : c.extensions)
+    Exts.push_back(ExtensionProp(extension.oid, extension.critical, extension.value));
 
   try {
     SHA1HASH = toWide(asn::FormatHex(crypto::sha1Thumbprint(c.der)));

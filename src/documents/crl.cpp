@@ -20,11 +20,6 @@ std::string_view asKey(asn::ByteView bytes) {
   return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-asn::DateTime localDate(const asn::CivilTime& utc) {
-  const auto local = asn::UtcToLocal(utc);
-  return local ? asn::ToDateTime(*local).value_or(0) : 0;
-}
-
 // UTC to local for a million dates. The zone's offset changes at most a few
 // times a year: it is asked at the start and the end of each UTC day, and a day
 // whose two offsets agree uses that offset throughout. Only a day with a change
@@ -78,17 +73,6 @@ class LocalDates {
 
 }  // namespace
 
-TExtProp ExtensionProp(const std::string& oid, bool critical, asn::ByteView value) {
-  TExtProp prop;
-  prop.PropOID = std::wstring(oid.begin(), oid.end());
-  prop.PropStr = toWide(asn::FormatOID(oid));
-  bool isHex = false;
-  prop.PropVal = toWide(asn::FormatAttributeValue(oid, value, isHex));
-  prop.IsHEX = isHex;
-  prop.Critical = critical;
-  return prop;
-}
-
 TCRL::TCRL(crypto::Crl crl) {
   ContentType = 3;
   if (crl.version && *crl.version <= 1) Version = L"V" + std::to_wstring(*crl.version + 1);
@@ -101,8 +85,8 @@ TCRL::TCRL(crypto::Crl crl) {
   IssuerShort = toWide(issuer.shortName);
   IssuerStr = toWide(issuer.full);
 
-  ThisUpdate = localDate(crl.thisUpdate);
-  if (crl.nextUpdate) NextUpdate = localDate(*crl.nextUpdate);
+  ThisUpdate = LocalDate(crl.thisUpdate);
+  if (crl.nextUpdate) NextUpdate = LocalDate(*crl.nextUpdate);
 
   Exts.reserve(crl.extensions.size());
   for (const crypto::Extension& extension : crl.extensions)

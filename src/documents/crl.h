@@ -66,7 +66,4 @@ class TCRL {
   std::vector<uint32_t> setStarts_{0, 0};  // set i is members [starts[i], starts[i+1]); set 0 is empty
 };
 
-// An extension's display fields, as every document fills them.
-TExtProp ExtensionProp(const std::string& oid, bool critical, asn::ByteView value);
-
 }  // namespace zentrova

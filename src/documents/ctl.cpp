@@ -7,17 +7,12 @@
 #include "decoding/hex_format.h"
 #include "decoding/integer_format.h"
 #include "decoding/oid_format.h"
-#include "documents/crl.h"
+#include "documents/key_fields.h"
 #include "documents/text.h"
 
 namespace zentrova {
 
 namespace {
-
-asn::DateTime localDate(const asn::CivilTime& utc) {
-  const auto local = asn::UtcToLocal(utc);
-  return local ? asn::ToDateTime(*local).value_or(0) : 0;
-}
 
 std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
@@ -42,8 +37,8 @@ TCTL::TCTL(const crypto::Ctl& ctl) {
   SubjAlgOID = wide(ctl.subjectAlgorithm.oid);
   SubjAlgStr = toWide(asn::FormatOID(ctl.subjectAlgorithm.oid));
   SubjAlgParam = toWide(asn::FormatHex(ctl.subjectAlgorithm.parameters));
-  ThisUpdate = localDate(ctl.thisUpdate);
-  if (ctl.nextUpdate) NextUpdate = localDate(*ctl.nextUpdate);
+  ThisUpdate = LocalDate(ctl.thisUpdate);
+  if (ctl.nextUpdate) NextUpdate = LocalDate(*ctl.nextUpdate);
 
   Exts.reserve(ctl.extensions.size());
   for (const crypto::Extension& extension : ctl.extensions)

@@ -36,6 +36,22 @@ std::vector<TAttrs> AttributeFields(const std::vector<crypto::Attribute>& attrib
   return out;
 }
 
+TExtProp ExtensionProp(const std::string& oid, bool critical, asn::ByteView value) {
+  TExtProp prop;
+  prop.PropOID = std::wstring(oid.begin(), oid.end());
+  prop.PropStr = toWide(asn::FormatOID(oid));
+  bool isHex = false;
+  prop.PropVal = toWide(asn::FormatAttributeValue(oid, value, isHex));
+  prop.IsHEX = isHex;
+  prop.Critical = critical;
+  return prop;
+}
+
+asn::DateTime LocalDate(const asn::CivilTime& utc) {
+  const auto local = asn::UtcToLocal(utc);
+  return local ? asn::ToDateTime(*local).value_or(0) : 0;
+}
+
 std::vector<std::wstring> WideLines(const std::vector<std::u16string>& lines) {
   std::vector<std::wstring> out;
   out.reserve(lines.size());
