@@ -91,26 +91,4 @@ struct TExtProp {
   bool IsHEX = false;
 };
 
-// Content types: the object query's codes and three of our own.
-namespace content_type {
-inline constexpr uint32_t kCert = 1;
-inline constexpr uint32_t kCtl = 2;
-inline constexpr uint32_t kCrl = 3;
-inline constexpr uint32_t kSerializedStore = 4;
-inline constexpr uint32_t kPkcs7Signed = 8;
-inline constexpr uint32_t kPkcs7Unsigned = 9;
-inline constexpr uint32_t kPkcs7SignedEmbed = 10;
-inline constexpr uint32_t kPkcs10 = 11;
-inline constexpr uint32_t kPfx = 12;
-inline constexpr uint32_t kPrivateKey = 101;
-inline constexpr uint32_t kRsaPrivateKey = 102;
-inline constexpr uint32_t kPublicKey = 103;
-}  // namespace content_type
-
-namespace format_type {
-inline constexpr uint32_t kBinary = 1;
-inline constexpr uint32_t kBase64 = 2;
-inline constexpr uint32_t kAsciiHex = 3;
-}  // namespace format_type
-
 }  // namespace zentrova

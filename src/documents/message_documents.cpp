@@ -11,6 +11,14 @@
 
 namespace zentrova {
 
+std::wstring IssuerText(asn::ByteView issuerName) { return toWide(asn::BuildNameForms(issuerName, false).full); }
+
+std::wstring SerialText(asn::ByteView serialNumber) { return toWide(asn::FormatHex(serialNumber)); }
+
+bool IsIssuedAs(const TCert& cert, const std::wstring& issuer, const std::wstring& serial) {
+  return cert.IssuerStr == issuer && cert.SerialNumber == serial;
+}
+
 void AddCertificate(TDocuments& documents, asn::ByteView der, const std::wstring& friendlyName) {
   std::optional<crypto::Certificate> certificate;
   try {
@@ -39,12 +47,12 @@ void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message
 void MatchCert(TDocuments& documents, TSign& sign) {
   for (TSign::TSigner& signer : sign.Signers) {
     for (const auto& cert : documents.CertList) {
-      if (!signer.IssuerStr.empty() && cert->IssuerStr == signer.IssuerStr && cert->SerialNumber == signer.SerialNumber) {
+      if (!signer.IssuerStr.empty() && IsIssuedAs(*cert, signer.IssuerStr, signer.SerialNumber)) {
         cert->Signing = true;
         signer.Signer = cert->SubjectShort;
       }
-      if (!signer.TimeStampIssuerStr.empty() && cert->IssuerStr == signer.TimeStampIssuerStr &&
-          cert->SerialNumber == signer.TimeStampSerialNumber)
+      if (!signer.TimeStampIssuerStr.empty() &&
+          IsIssuedAs(*cert, signer.TimeStampIssuerStr, signer.TimeStampSerialNumber))
         signer.TimeStampSigner = cert->SubjectShort;
     }
   }
@@ -53,10 +61,10 @@ void MatchCert(TDocuments& documents, TSign& sign) {
 void MatchCert(TDocuments& documents, const crypto::SignedMessage& message) {
   for (const crypto::SignerInfo& signer : message.signers) {
     if (signer.issuer.empty()) continue;  // named by key identifier: no issuer and serial to compare
-    const std::wstring issuer = toWide(asn::BuildNameForms(signer.issuer, false).full);
-    const std::wstring serial = toWide(asn::FormatHex(signer.serialNumber));
+    const std::wstring issuer = IssuerText(signer.issuer);
+    const std::wstring serial = SerialText(signer.serialNumber);
     for (const auto& cert : documents.CertList)
-      if (cert->IssuerStr == issuer && cert->SerialNumber == serial) cert->Signing = true;
+      if (IsIssuedAs(*cert, issuer, serial)) cert->Signing = true;
   }
 }
 

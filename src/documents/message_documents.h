@@ -9,8 +9,16 @@
 
 namespace zentrova {
 
+class TCert;
 class TDocuments;
 class TSign;
+
+// How a signer names its certificate, in the texts the certificate records
+// hold: the issuer's full name and the serial number in hex.
+std::wstring IssuerText(asn::ByteView issuerName);
+std::wstring SerialText(asn::ByteView serialNumber);
+// The certificate is the one so named: signers are matched by text.
+bool IsIssuedAs(const TCert& cert, const std::wstring& issuer, const std::wstring& serial);
 
 // A certificate or CRL appended to its list; one that does not parse is
 // skipped, as the platform skips contexts it cannot create.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <tuple>
 
+#include "crypto/classify.h"
 #include "crypto/signer_details.h"
 #include "crypto/verify.h"
 #include "decoding/attribute_value.h"
@@ -37,10 +38,10 @@ std::pair<std::wstring, std::wstring> DecodeTimeStampAttribute(asn::ByteView val
   if (token) LoadCertFromMsg(documents, *token);
   if (!info.time.empty() && token && !token->signers.empty() && !token->signers.front().issuer.empty()) {
     const crypto::SignerInfo& signer = token->signers.front();
-    const std::wstring serial = toWide(asn::FormatHex(signer.serialNumber));
-    const std::wstring issuer = toWide(asn::BuildNameForms(signer.issuer, false).full);
+    const std::wstring issuer = IssuerText(signer.issuer);
+    const std::wstring serial = SerialText(signer.serialNumber);
     for (const auto& cert : documents.CertList) {
-      if (cert->SerialNumber == serial && cert->IssuerStr == issuer) {
+      if (IsIssuedAs(*cert, issuer, serial)) {
         name = cert->SubjectShort;
         break;
       }
@@ -91,8 +92,12 @@ TSign::~TSign() {
 
 std::wstring WinTrustText(int32_t result) { return result == 0 ? L"OK" : L"Failed"; }
 
+bool TSign::IsEmbedded() const {
+  return ContentType == static_cast<uint32_t>(crypto::ContentType::Pkcs7SignedEmbedded);
+}
+
 void TSign::StartFileHashCheck(TWorkers& Workers, const std::wstring& FileName) {
-  if (ContentType != content_type::kPkcs7SignedEmbed || !WinTrustStatus.empty()) return;
+  if (!IsEmbedded() || !WinTrustStatus.empty()) return;
   WinTrustStatus = kChecking;
   try {
     CheckWinTrust = Workers.StartFileHashCheck(FileName);
@@ -121,7 +126,7 @@ void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32
     s.Index = index;
     if (!info.issuer.empty()) {
       s.Issuer = toWide(asn::SignerIssuerString(info.issuer));
-      s.IssuerStr = toWide(asn::BuildNameForms(info.issuer, false).full);
+      s.IssuerStr = IssuerText(info.issuer);
     }
     s.Attrs.reserve(info.signedAttributes.size());
     for (const crypto::Attribute& attribute : info.signedAttributes) {
@@ -154,8 +159,8 @@ void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32
         if (!time.empty()) {
           TSigner& s = Signers[at];
           s.TimeStampTime = time;
-          s.TimeStampSerialNumber = toWide(asn::FormatHex(counter->serialNumber));
-          s.TimeStampIssuerStr = toWide(asn::BuildNameForms(counter->issuer, false).full);
+          s.TimeStampSerialNumber = SerialText(counter->serialNumber);
+          s.TimeStampIssuerStr = IssuerText(counter->issuer);
         }
       }
     } else if (attribute.oid == crypto::kOidMsTimeStampToken || attribute.oid == crypto::kOidTimeStampToken) {
@@ -190,7 +195,7 @@ void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32
   }
 
   TSigner& s = Signers[at];
-  s.SerialNumber = toWide(asn::FormatHex(info.serialNumber));
+  s.SerialNumber = SerialText(info.serialNumber);
   s.HashAlgOID = oidText(info.digestAlgorithm.oid);
   s.HashAlgStr = toWide(asn::FormatOID(info.digestAlgorithm.oid));
   s.HashEncAlgOID = oidText(info.signatureAlgorithm.oid);

@@ -79,6 +79,8 @@ class TSign {
   // The running or finished file-hash check; empty when none was started.
   std::shared_ptr<WinTrustHandOver> CheckWinTrust;
 
+  // The signature of a signed executable, the one kind with a file hash check.
+  bool IsEmbedded() const;
   // An embedded signature's first fill: "checking..." and the file hash check
   // started, once per document; nothing for other messages or later fills.
   void StartFileHashCheck(TWorkers& Workers, const std::wstring& FileName);

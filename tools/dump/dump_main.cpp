@@ -85,7 +85,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (result.opened) {
       result.formatType = documents.FormatType;
-      const bool embedded = documents.Sign && documents.Sign->ContentType == content_type::kPkcs7SignedEmbed;
+      const bool embedded = documents.Sign && documents.Sign->IsEmbedded();
       if (wait) {
         validateAll(documents);
         if (embedded) documents.Sign->WinTrustStatus = WinTrustText(TCheckWinTrust::Execute(file));
