@@ -13,6 +13,7 @@
 #include "crypto/crl.h"
 #include "crypto/ctl.h"
 #include "crypto/keys.h"
+#include "platform/replace_file.h"
 #include "support/temp_folder.h"
 #include "ui/clipboard.h"
 #include "viewer/commands.h"
@@ -342,10 +343,11 @@ TEST_F(CommandsTest, SavingAPublicKeyWritesTheChosenFileAndKeepsAnExistingOneOnF
 }
 
 TEST_F(CommandsTest, ReplacingAFileIntoAMissingFolderFailsWithoutLeftovers) {
-  EXPECT_THROW(ReplaceFileContents(folder.file("missing/key.der").wstring(), {1, 2, 3}), std::exception);
-  ReplaceFileContents(folder.file("new.der").wstring(), {1, 2, 3});
+  const std::vector<uint8_t> bytes = {1, 2, 3};
+  EXPECT_THROW(platform::WriteFileReplacing(folder.file("missing/key.der").wstring(), bytes), std::exception);
+  platform::WriteFileReplacing(folder.file("new.der").wstring(), bytes);
   EXPECT_EQ(folder.read("new.der"), std::string("\x01\x02\x03"));
-  ReplaceFileContents(folder.file("new.der").wstring(), {});
+  platform::WriteFileReplacing(folder.file("new.der").wstring(), {});
   EXPECT_EQ(folder.read("new.der"), "");
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files += entry.is_regular_file();
