@@ -9,6 +9,7 @@
 #include "documents/sign_rows.h"
 #include "platform/replace_file.h"
 #include "viewer/check_prc.h"
+#include "viewer/commands.h"
 #include "viewer/main_form.h"
 
 namespace zentrova {
@@ -42,19 +43,6 @@ std::wstring folderOf(const std::wstring& path) {
 std::wstring nameWithoutFolder(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-// The system's own text for an error code, in a box captioned "Error".
-void showSystemError(HWND owner, DWORD code) {
-  wchar_t* text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message = L"System Error.  Code: " + std::to_wstring(code) + L".\r\n";
-  if (text) {
-    message += text;
-    LocalFree(text);
-  }
-  MessageBoxW(owner, message.c_str(), L"Error", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -149,7 +137,7 @@ void TMainForm::mnSaveClick() {
   SaveDialog.fileName = WithoutLastExtension(name).value_or(name);
   if (SaveDialog.executeSave(handle())) {
     const DWORD error = SaveSignedContent(SaveDialog.fileName);
-    if (error != ERROR_SUCCESS) showSystemError(handle(), error);
+    if (error != ERROR_SUCCESS) commandHooks().errorBox(handle(), SystemErrorText(error));
   }
   SetFocus(CertVT.handle());
 }
