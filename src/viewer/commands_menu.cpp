@@ -89,8 +89,10 @@ void TMainForm::CertVTKeyDown(WPARAM Key, ui::ShiftState Shift) {
       if (type && *type == dtCert) mnSavePublicKeyPEMClick();
       break;
     case 'O':
-      UpdateSignMenuItems();
-      if (mnSignedFile.visible) mnSignedFileClick();
+      if (SignTabShown()) mnSignedFileClick();  // which asks only for a detached signature
+      break;
+    case 'E':
+      mnShowEntriesClick();  // only a CRL or CTL has entries
       break;
     default:
       break;

@@ -62,10 +62,7 @@ void TMainForm::FillTreeForSign() {
 void TMainForm::WMWinTrustChecked() {
   // The verdict comes from the document's own hand-over; the message only
   // says that one may be there.
-  if (!Sign || !Sign->TakeWinTrustResult()) return;
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.handle() ? TabControl.selected() : -1;
-  if (tab < 0 || tab >= tabCount(counts) || GetDocTypeByTab(counts, tab) != dtSign) return;
+  if (!Sign || !Sign->TakeWinTrustResult() || !SignTabShown()) return;
   for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) {
     TNodeRec* rec = CertVT.getData<TNodeRec>(node);
     if (rec && rec->NodeType == ntWinTrustStatus) {
@@ -96,11 +93,7 @@ void TMainForm::CheckDetachedSignAtShow() {
   if (dataFile && isFile(*dataFile)) VerifyDetachSign(*dataFile);
 }
 
-bool TMainForm::SignTabShown() const {
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.handle() ? TabControl.selected() : -1;
-  return tab >= 0 && tab < tabCount(counts) && GetDocTypeByTab(counts, tab) == dtSign;
-}
+bool TMainForm::SignTabShown() const { return CurrentDocType() == dtSign; }
 
 void TMainForm::mnSignedFileClick() {
   if (!Sign || Sign->IsContent) return;

@@ -144,6 +144,34 @@ TEST_F(CommandsTest, MenuShowsTheItemsOfTheSelectedDocument) {
   }
 }
 
+// Counts the entries windows a modal loop shows, closing each.
+int entriesWindowsShown = 0;
+void CALLBACK closeEntriesWindow(HWND, UINT, UINT_PTR, DWORD) {
+  HWND window = FindWindowW(L"ZentrovaEntries", nullptr);
+  if (!window || !IsWindowVisible(window)) return;
+  ++entriesWindowsShown;
+  ShowWindow(window, SW_HIDE);  // counted once
+  PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+TEST_F(CommandsTest, CtrlEInTheTreeShowsTheEntriesOfACrlOrCtl) {
+  entriesWindowsShown = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &closeEntriesWindow);
+  const struct {
+    int32_t tab;
+    bool ctrl, shift;
+    int shown;
+  } cases[] = {{kCrlTab, true, false, 1}, {kCtlTab, true, false, 1}, {kCrlTab, true, true, 0},
+               {kCrlTab, false, false, 0}, {kCertTab, true, false, 0}, {kSignTab, true, false, 0}};
+  for (const auto& c : cases) {
+    form->ChooseTab(c.tab);
+    entriesWindowsShown = 0;
+    pressInTree('E', c.ctrl, c.shift, false);
+    EXPECT_EQ(entriesWindowsShown, c.shown) << "tab " << c.tab << " ctrl " << c.ctrl << " shift " << c.shift;
+  }
+  KillTimer(nullptr, timer);
+}
+
 TEST_F(CommandsTest, CopyTakesTheFocusedCellOnlyWithExactlyCtrl) {
   form->ChooseTab(kCertTab);
   RowList rows;
