@@ -11,8 +11,10 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void failWith(DWORD error) {
-  throw std::system_error(static_cast<int>(error), std::system_category(), "cannot write the file");
+[[noreturn]] void failWithLastError() {
+  const DWORD error = GetLastError();
+  throw std::system_error(static_cast<int>(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error),
+                          std::system_category(), "cannot write the file");
 }
 
 std::wstring folderOf(const std::wstring& path) {
@@ -20,45 +22,48 @@ std::wstring folderOf(const std::wstring& path) {
   return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash + 1);
 }
 
+// The temporary file, removed unless it was put in the target's place.
+class PendingFile {
+ public:
+  explicit PendingFile(const std::wstring& path) : path_(path) {}
+  ~PendingFile() {
+    if (!path_.empty()) DeleteFileW(path_.c_str());
+  }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  void release() { path_.clear(); }
+
+ private:
+  std::wstring path_;
+};
+
 }  // namespace
 
 void WriteFileReplacing(const std::wstring& target, std::span<const uint8_t> bytes) {
   wchar_t temporary[MAX_PATH + 16] = {};
   // In the target's folder, so that the final move is a rename on one volume.
-  if (!GetTempFileNameW(folderOf(target).c_str(), L"zen", 0, temporary)) failWith(GetLastError());
-  bool written = false;
-  DWORD error = ERROR_SUCCESS;
+  if (!GetTempFileNameW(folderOf(target).c_str(), L"zen", 0, temporary)) failWithLastError();
+  WriteFileReplacing(target, temporary, bytes);
+}
+
+void WriteFileReplacing(const std::wstring& target, const std::wstring& temporary, std::span<const uint8_t> bytes) {
+  PendingFile pending(temporary);
   {
-    HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const KernelHandle owner(file);
-    if (file == INVALID_HANDLE_VALUE) error = GetLastError();
-    if (file != INVALID_HANDLE_VALUE) {
-      size_t done = 0;
-      written = true;
-      while (done < bytes.size()) {
-        DWORD wrote = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 24));
-        if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) {
-          error = GetLastError();
-          written = false;
-          break;
-        }
-        done += wrote;
-      }
-      if (written && !FlushFileBuffers(file)) {
-        error = GetLastError();
-        written = false;
-      }
+    const KernelHandle file(
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) failWithLastError();
+    size_t done = 0;
+    while (done < bytes.size()) {
+      DWORD wrote = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 24));
+      if (!WriteFile(file.get(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) failWithLastError();
+      done += wrote;
     }
-  }
-  if (written && !MoveFileExW(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = GetLastError();
-    written = false;
-  }
-  if (!written) {
-    DeleteFileW(temporary);
-    failWith(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error);
-  }
+    if (!FlushFileBuffers(file.get())) failWithLastError();
+  }  // closed before the move
+  if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    failWithLastError();
+  pending.release();
 }
 
 }  // namespace platform

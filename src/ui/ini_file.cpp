@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "decoding/text_file.h"
-#include "platform/crypt_handles.h"
+#include "platform/replace_file.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -127,23 +127,8 @@ void IniFile::save() const {
 
   std::filesystem::path temp = path_;
   temp += L".tmp";
-  {
-    platform::KernelHandle file(
-        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write the settings file");
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                    written == bytes.size() && FlushFileBuffers(file.get());
-    file.reset();  // closed before the move below
-    if (!ok) {
-      DeleteFileW(temp.c_str());
-      throw std::runtime_error("cannot write the settings file");
-    }
-  }
-  if (!MoveFileExW(temp.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temp.c_str());
-    throw std::runtime_error("cannot replace the settings file");
-  }
+  platform::WriteFileReplacing(path_.wstring(), temp.wstring(),
+                               {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace ui

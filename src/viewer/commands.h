@@ -36,11 +36,6 @@ std::wstring DefaultPublicKeyFileName(const TCert& Cert);
 // text ("PUBLIC KEY", Base64 lines of 64 characters, CR LF after every line).
 std::vector<uint8_t> PublicKeyFileBytes(const std::vector<uint8_t>& certificateDer, bool PEM);
 
-// Writes bytes to a file so that a failure leaves an existing file as it was:
-// a new file beside the target is written whole, then put in its place.
-// Throws on failure (the partial new file is removed).
-void ReplaceFileContents(const std::wstring& target, const std::vector<uint8_t>& bytes);
-
 // The platform's standard text for a failed system call: code and message.
 std::wstring SystemErrorText(DWORD code);
 

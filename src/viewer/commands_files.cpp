@@ -1,16 +1,14 @@
-// The commands' pure rules and their file handling: default key file names,
-// public key files, replacing a file safely, and the system's hooks.
+// The commands' pure rules: default key file names, public key files, the
+// system's error text; and the system's hooks.
 
 #include <windows.h>
 
 #include <shellapi.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "crypto/base64.h"
 #include "crypto/certificate.h"
-#include "ui/window.h"
 #include "viewer/commands.h"
 
 namespace zentrova {
@@ -31,31 +29,6 @@ CommandHooks defaultHooks() {
 }
 
 bool isBlankOrControl(wchar_t c) { return c <= L' '; }
-
-// A file of our own that is removed unless it was put in place.
-class PendingFile {
- public:
-  explicit PendingFile(std::wstring path) : path_(std::move(path)) {}
-  ~PendingFile() {
-    if (!path_.empty()) DeleteFileW(path_.c_str());
-  }
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-  const std::wstring& path() const { return path_; }
-  void release() { path_.clear(); }
-
- private:
-  std::wstring path_;
-};
-
-struct FileHandle {
-  HANDLE handle = INVALID_HANDLE_VALUE;
-  ~FileHandle() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-};
-
-[[noreturn]] void failWithLastError() { throw std::runtime_error(ui::narrow(SystemErrorText(GetLastError()))); }
 
 }  // namespace
 
@@ -85,31 +58,6 @@ std::vector<uint8_t> PublicKeyFileBytes(const std::vector<uint8_t>& certificateD
   if (!PEM) return {der.begin(), der.end()};
   const std::string text = crypto::pemEncode("PUBLIC KEY", der);
   return {text.begin(), text.end()};
-}
-
-void ReplaceFileContents(const std::wstring& target, const std::vector<uint8_t>& bytes) {
-  const size_t slash = target.find_last_of(L"\\/");
-  const std::wstring folder = slash == std::wstring::npos ? L"." : target.substr(0, slash + 1);
-  wchar_t name[MAX_PATH + 1] = {};
-  if (!GetTempFileNameW(folder.c_str(), L"zen", 0, name)) failWithLastError();
-  PendingFile pending(name);
-  {
-    FileHandle file;
-    file.handle = CreateFileW(pending.path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file.handle == INVALID_HANDLE_VALUE) failWithLastError();
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
-      DWORD written = 0;
-      if (!WriteFile(file.handle, bytes.data() + done, chunk, &written, nullptr) || written == 0) failWithLastError();
-      done += written;
-    }
-    if (!FlushFileBuffers(file.handle)) failWithLastError();
-  }
-  if (!MoveFileExW(pending.path().c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    failWithLastError();
-  pending.release();
 }
 
 std::wstring SystemErrorText(DWORD code) {

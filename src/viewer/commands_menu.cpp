@@ -5,6 +5,7 @@
 
 #include "dialogs/about.h"
 #include "dialogs/csp.h"
+#include "platform/replace_file.h"
 #include "ui/clipboard.h"
 #include "ui/window.h"
 #include "viewer/commands.h"
@@ -88,8 +89,10 @@ void TMainForm::CertVTKeyDown(WPARAM Key, ui::ShiftState Shift) {
       if (type && *type == dtCert) mnSavePublicKeyPEMClick();
       break;
     case 'O':
-      UpdateSignMenuItems();
-      if (mnSignedFile.visible) mnSignedFileClick();
+      if (SignTabShown()) mnSignedFileClick();  // which asks only for a detached signature
+      break;
+    case 'E':
+      mnShowEntriesClick();  // only a CRL or CTL has entries
       break;
     default:
       break;
@@ -165,7 +168,7 @@ void TMainForm::SavePublicKey(bool PEM) {
   const std::vector<uint8_t> certificate = cert->Data;
   if (!commandHooks().executeSave(SaveKeyDialog, handle())) return;
   try {
-    ReplaceFileContents(SaveKeyDialog.fileName, PublicKeyFileBytes(certificate, PEM));
+    platform::WriteFileReplacing(SaveKeyDialog.fileName, PublicKeyFileBytes(certificate, PEM));
   } catch (...) {
     commandHooks().errorBox(handle(), L"Can't save key.");
   }

@@ -222,10 +222,8 @@ void TMainForm::FillTreeForCert(TCert& Cert) {
 }
 
 TCert* TMainForm::ShownCertificate() const {
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.handle() ? TabControl.selected() : -1;
-  if (tab < 0 || tab >= tabCount(counts) || GetDocTypeByTab(counts, tab) != dtCert) return nullptr;
-  const int32_t index = GetCertIdxByTab(counts, tab);
+  if (CurrentDocType() != dtCert) return nullptr;
+  const int32_t index = GetCertIdxByTab(Counts(), TabControl.selected());
   return index >= 0 && static_cast<size_t>(index) < CertList.size() ? CertList[static_cast<size_t>(index)].get()
                                                                       : nullptr;
 }
@@ -277,8 +275,6 @@ void TMainForm::FormDestroy() {
 void TMainForm::FormKeyDown(WPARAM Key) {
   HWND lister = GetParent(handle());
   if (!lister) return;
-  const ui::ShiftState shift = ui::ShiftState::current();
-  if (Key == 'E' && shift.ctrl && !shift.alt && !shift.shift) mnShowEntriesClick();
   if (isForwardedKey(Key)) PostMessageW(lister, WM_KEYDOWN, Key, 0);
   if (CanCloseOnEsc && Key == VK_ESCAPE) PostMessageW(lister, WM_KEYDOWN, VK_ESCAPE, 0);
 }

@@ -9,6 +9,7 @@
 #include "documents/sign_rows.h"
 #include "platform/replace_file.h"
 #include "viewer/check_prc.h"
+#include "viewer/commands.h"
 #include "viewer/main_form.h"
 
 namespace zentrova {
@@ -44,19 +45,6 @@ std::wstring nameWithoutFolder(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-// The system's own text for an error code, in a box captioned "Error".
-void showSystemError(HWND owner, DWORD code) {
-  wchar_t* text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring message = L"System Error.  Code: " + std::to_wstring(code) + L".\r\n";
-  if (text) {
-    message += text;
-    LocalFree(text);
-  }
-  MessageBoxW(owner, message.c_str(), L"Error", MB_OK | MB_ICONERROR);
-}
-
 }  // namespace
 
 void TMainForm::FillTreeForSign() {
@@ -74,10 +62,7 @@ void TMainForm::FillTreeForSign() {
 void TMainForm::WMWinTrustChecked() {
   // The verdict comes from the document's own hand-over; the message only
   // says that one may be there.
-  if (!Sign || !Sign->TakeWinTrustResult()) return;
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.handle() ? TabControl.selected() : -1;
-  if (tab < 0 || tab >= tabCount(counts) || GetDocTypeByTab(counts, tab) != dtSign) return;
+  if (!Sign || !Sign->TakeWinTrustResult() || !SignTabShown()) return;
   for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) {
     TNodeRec* rec = CertVT.getData<TNodeRec>(node);
     if (rec && rec->NodeType == ntWinTrustStatus) {
@@ -108,11 +93,7 @@ void TMainForm::CheckDetachedSignAtShow() {
   if (dataFile && isFile(*dataFile)) VerifyDetachSign(*dataFile);
 }
 
-bool TMainForm::SignTabShown() const {
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.handle() ? TabControl.selected() : -1;
-  return tab >= 0 && tab < tabCount(counts) && GetDocTypeByTab(counts, tab) == dtSign;
-}
+bool TMainForm::SignTabShown() const { return CurrentDocType() == dtSign; }
 
 void TMainForm::mnSignedFileClick() {
   if (!Sign || Sign->IsContent) return;
@@ -149,7 +130,7 @@ void TMainForm::mnSaveClick() {
   SaveDialog.fileName = WithoutLastExtension(name).value_or(name);
   if (SaveDialog.executeSave(handle())) {
     const DWORD error = SaveSignedContent(SaveDialog.fileName);
-    if (error != ERROR_SUCCESS) showSystemError(handle(), error);
+    if (error != ERROR_SUCCESS) commandHooks().errorBox(handle(), SystemErrorText(error));
   }
   SetFocus(CertVT.handle());
 }

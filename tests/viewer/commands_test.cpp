@@ -13,7 +13,8 @@
 #include "crypto/crl.h"
 #include "crypto/ctl.h"
 #include "crypto/keys.h"
-#include "support/temp_folder.h"
+#include "platform/replace_file.h"
+#include "support/viewer_window.h"
 #include "ui/clipboard.h"
 #include "viewer/commands.h"
 #include "viewer/lister_api.h"
@@ -23,27 +24,19 @@
 namespace zentrova {
 namespace {
 
+using testing_support::fixtureBytes;
+using testing_support::pump;
 using testing_support::TempFolder;
-
-void pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
-std::vector<uint8_t> fixture(const std::string& name) {
-  std::ifstream in(std::string(ZENTROVA_FIXTURES) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Tabs: Signatures, CTL, two certificates, CRL, public key.
 void everyKind(TDocuments& documents, const PasswordPrompt&) {
   documents.Sign = std::make_unique<TSign>();
-  documents.CTLList.push_back(std::make_unique<TCTL>(crypto::parseCtl(fixture("ctl_pkcs7_layout.stl"))));
-  documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(fixture("cert_rsa2048.der"))));
-  documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(fixture("cert_v1_no_extensions.der"))));
-  documents.CRLList.push_back(std::make_unique<TCRL>(crypto::parseCrl(fixture("crl_two_entries_reason.der"))));
+  documents.CTLList.push_back(std::make_unique<TCTL>(crypto::parseCtl(fixtureBytes("ctl_pkcs7_layout.stl"))));
+  documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(fixtureBytes("cert_rsa2048.der"))));
+  documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(fixtureBytes("cert_v1_no_extensions.der"))));
+  documents.CRLList.push_back(std::make_unique<TCRL>(crypto::parseCrl(fixtureBytes("crl_two_entries_reason.der"))));
   documents.PubKeyList.push_back(
-      std::make_unique<TPubKey>(crypto::parseSubjectPublicKeyInfo(fixture("pubkey_rsa2048.der"))));
+      std::make_unique<TPubKey>(crypto::parseSubjectPublicKeyInfo(fixtureBytes("pubkey_rsa2048.der"))));
 }
 constexpr int32_t kSignTab = 0, kCtlTab = 1, kCertTab = 2, kCertV1Tab = 3, kCrlTab = 4, kPubKeyTab = 5;
 
@@ -143,6 +136,34 @@ TEST_F(CommandsTest, MenuShowsTheItemsOfTheSelectedDocument) {
   }
 }
 
+// Counts the entries windows a modal loop shows, closing each.
+int entriesWindowsShown = 0;
+void CALLBACK closeEntriesWindow(HWND, UINT, UINT_PTR, DWORD) {
+  HWND window = FindWindowW(L"ZentrovaEntries", nullptr);
+  if (!window || !IsWindowVisible(window)) return;
+  ++entriesWindowsShown;
+  ShowWindow(window, SW_HIDE);  // counted once
+  PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+TEST_F(CommandsTest, CtrlEInTheTreeShowsTheEntriesOfACrlOrCtl) {
+  entriesWindowsShown = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &closeEntriesWindow);
+  const struct {
+    int32_t tab;
+    bool ctrl, shift;
+    int shown;
+  } cases[] = {{kCrlTab, true, false, 1}, {kCtlTab, true, false, 1}, {kCrlTab, true, true, 0},
+               {kCrlTab, false, false, 0}, {kCertTab, true, false, 0}, {kSignTab, true, false, 0}};
+  for (const auto& c : cases) {
+    form->ChooseTab(c.tab);
+    entriesWindowsShown = 0;
+    pressInTree('E', c.ctrl, c.shift, false);
+    EXPECT_EQ(entriesWindowsShown, c.shown) << "tab " << c.tab << " ctrl " << c.ctrl << " shift " << c.shift;
+  }
+  KillTimer(nullptr, timer);
+}
+
 TEST_F(CommandsTest, CopyTakesTheFocusedCellOnlyWithExactlyCtrl) {
   form->ChooseTab(kCertTab);
   RowList rows;
@@ -231,7 +252,7 @@ TEST_F(CommandsTest, OpenInOSWritesTheDerToATemporaryFileRemovedWhenTheWindowClo
   }
   EXPECT_NE(files[0], files[1]);
   std::ifstream written(std::filesystem::path(files[0]), std::ios::binary);
-  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(written), {}), fixture("cert_rsa2048.der"));
+  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(written), {}), fixtureBytes("cert_rsa2048.der"));
   written.close();
   EXPECT_EQ(recorded.errors, std::vector<std::wstring>{});
 
@@ -271,7 +292,7 @@ TEST_F(CommandsTest, DefaultKeyFileNameComesFromTheSubjectKeyIdentifier) {
   EXPECT_EQ(DefaultPublicKeyFileName(withIdentifier), identifier->PropVal + L".key");
   EXPECT_EQ(DefaultPublicKeyFileName(*form->CertList[1]), L"public.key");
 
-  TCert padded(crypto::parseCertificate(fixture("cert_v1_no_extensions.der")));
+  TCert padded(crypto::parseCertificate(fixtureBytes("cert_v1_no_extensions.der")));
   padded.Exts.push_back({L"2.5.29.15", L"Key Usage", L"  Digital Signature  ", false, false});
   padded.Exts.push_back({L"2.5.29.14", L"Subject Key Identifier", L" \t0A 1B\r\n ", false, true});
   padded.Exts.push_back({L"2.5.29.14", L"Subject Key Identifier", L"FF", false, true});
@@ -279,7 +300,7 @@ TEST_F(CommandsTest, DefaultKeyFileNameComesFromTheSubjectKeyIdentifier) {
 }
 
 TEST_F(CommandsTest, PemOfA2048BitKeyHasSixFullLinesAndOneShortEachEndingInCrLf) {
-  const std::vector<uint8_t> pem = PublicKeyFileBytes(fixture("cert_rsa2048.der"), true);
+  const std::vector<uint8_t> pem = PublicKeyFileBytes(fixtureBytes("cert_rsa2048.der"), true);
   const std::string text(pem.begin(), pem.end());
   std::vector<std::string> lines;
   size_t start = 0;
@@ -294,8 +315,8 @@ TEST_F(CommandsTest, PemOfA2048BitKeyHasSixFullLinesAndOneShortEachEndingInCrLf)
   EXPECT_EQ(lines.back(), "-----END PUBLIC KEY-----");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
 
-  const std::vector<uint8_t> der = PublicKeyFileBytes(fixture("cert_rsa2048.der"), false);
-  EXPECT_EQ(der, fixture("pubkey_rsa2048.der"));
+  const std::vector<uint8_t> der = PublicKeyFileBytes(fixtureBytes("cert_rsa2048.der"), false);
+  EXPECT_EQ(der, fixtureBytes("pubkey_rsa2048.der"));
 }
 
 TEST_F(CommandsTest, SavingAPublicKeyWritesTheChosenFileAndKeepsAnExistingOneOnFailure) {
@@ -311,7 +332,7 @@ TEST_F(CommandsTest, SavingAPublicKeyWritesTheChosenFileAndKeepsAnExistingOneOnF
   form->mnSavePublicKeyDERClick();
   EXPECT_EQ(recorded.dialogTitles.back().substr(0, 30), L"Save public key in DER format|");
   const std::string der = folder.read("key.der");
-  EXPECT_EQ(std::vector<uint8_t>(der.begin(), der.end()), fixture("pubkey_rsa2048.der"));
+  EXPECT_EQ(std::vector<uint8_t>(der.begin(), der.end()), fixtureBytes("pubkey_rsa2048.der"));
   EXPECT_TRUE(recorded.errors.empty());
 
   // A certificate whose key cannot be encoded: the user's file stays as it was.
@@ -342,10 +363,11 @@ TEST_F(CommandsTest, SavingAPublicKeyWritesTheChosenFileAndKeepsAnExistingOneOnF
 }
 
 TEST_F(CommandsTest, ReplacingAFileIntoAMissingFolderFailsWithoutLeftovers) {
-  EXPECT_THROW(ReplaceFileContents(folder.file("missing/key.der").wstring(), {1, 2, 3}), std::exception);
-  ReplaceFileContents(folder.file("new.der").wstring(), {1, 2, 3});
+  const std::vector<uint8_t> bytes = {1, 2, 3};
+  EXPECT_THROW(platform::WriteFileReplacing(folder.file("missing/key.der").wstring(), bytes), std::exception);
+  platform::WriteFileReplacing(folder.file("new.der").wstring(), bytes);
   EXPECT_EQ(folder.read("new.der"), std::string("\x01\x02\x03"));
-  ReplaceFileContents(folder.file("new.der").wstring(), {});
+  platform::WriteFileReplacing(folder.file("new.der").wstring(), {});
   EXPECT_EQ(folder.read("new.der"), "");
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files += entry.is_regular_file();

@@ -4,13 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_folder.h"
-#include "viewer/lister_api.h"
-#include "viewer/main_form.h"
-#include "viewer/module_state.h"
+#include "support/viewer_window.h"
 
 using namespace zentrova;
-using testing_support::TempFolder;
+using testing_support::ListerWindowTest;
 
 namespace {
 
@@ -25,21 +22,10 @@ std::ostream& operator<<(std::ostream& out, const Position& p) {
   return out << "tab " << p.tab << " row " << p.row << " column " << p.column;
 }
 
-class SearchInWindow : public ::testing::Test {
+class SearchInWindow : public ListerWindowTest {
  protected:
-  void SetUp() override {
-    moduleState().SettingsFileName = folder.file("Zentrova.ini");
-    lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-  }
-  void TearDown() override {
-    finalizeModule();
-    DestroyWindow(lister);
-  }
   void open(const char* fixture) {
-    const std::wstring file = (std::filesystem::path(ZENTROVA_FIXTURES) / fixture).wstring();
-    window = ListLoadImpl(lister, file.c_str());
-    form = FindMainFormByHandle(window);
+    form = ListerWindowTest::open(std::filesystem::path(ZENTROVA_FIXTURES) / fixture);
     ASSERT_NE(form, nullptr) << fixture;
   }
   int search(const std::wstring& text, int flags = 0) { return ListSearchTextImpl(window, text.c_str(), flags); }
@@ -54,9 +40,6 @@ class SearchInWindow : public ::testing::Test {
     return rec ? *rec : none;
   }
 
-  TempFolder folder;
-  HWND lister = nullptr;
-  HWND window = nullptr;
   TMainForm* form = nullptr;
 };
 

@@ -5,33 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
-#include "support/temp_folder.h"
-#include "viewer/lister_api.h"
-#include "viewer/main_form.h"
-#include "viewer/module_state.h"
 #include "documents/sign.h"
+#include "support/viewer_window.h"
 
 using namespace zentrova;
-using testing_support::TempFolder;
+using namespace testing_support;
 
 namespace {
-
-void pumpFor(DWORD milliseconds) {
-  const DWORD end = GetTickCount() + milliseconds;
-  MSG msg;
-  do {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(5);
-  } while (GetTickCount() < end);
-}
-
-std::string fixtureBytes(const std::string& name) {
-  std::ifstream in(std::string(ZENTROVA_FIXTURES) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The rows of a kind in the tree on display, as "value|description".
 std::vector<std::wstring> shownRows(TMainForm& form, TNodeType type) {
@@ -43,32 +23,16 @@ std::vector<std::wstring> shownRows(TMainForm& form, TNodeType type) {
   return out;
 }
 
-class SignInWindow : public ::testing::Test {
+class SignInWindow : public ListerWindowTest {
  protected:
-  void SetUp() override {
-    moduleState().SettingsFileName = folder.file("Zentrova.ini");
-    lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-  }
-  void TearDown() override {
-    finalizeModule();
-    DestroyWindow(lister);
-  }
-  TMainForm* open(const std::filesystem::path& file) {
-    window = ListLoadImpl(lister, file.wstring().c_str());
-    return FindMainFormByHandle(window);
-  }
   std::filesystem::path copy(const std::string& fixture, const std::string& as) {
-    return folder.write(as, fixtureBytes(fixture));
+    return folder.write(as, fixtureString(fixture));
   }
   // Pumps until the file hash check has its verdict.
   std::vector<std::wstring> finalHashCheck(TMainForm& form) {
     for (int i = 0; i < 1000 && form.Sign->WinTrustStatus == kChecking; ++i) pumpFor(10);
     return shownRows(form, ntWinTrustStatus);
   }
-  TempFolder folder;
-  HWND lister = nullptr;
-  HWND window = nullptr;
 };
 
 }  // namespace
@@ -110,7 +74,7 @@ TEST_F(SignInWindow, ResultWhileAnotherTabIsShownAppearsAtTheNextFill) {
 
 TEST_F(SignInWindow, ClosingAtOnceWhileTheCheckRunsIsImmediate) {
   // A larger image keeps the provider busy for a moment.
-  std::string image = fixtureBytes("pe_signed.exe");
+  std::string image = fixtureString("pe_signed.exe");
   const auto path = folder.write("large.exe", image);
   TMainForm* form = open(path);
   ASSERT_NE(form, nullptr);
@@ -188,7 +152,7 @@ TEST_F(SignInWindow, SignedCommandsAreOfferedByContent) {
 TEST_F(SignInWindow, SavedContentReplacesAnExistingFileWhole) {
   TMainForm* form = open(std::filesystem::path(ZENTROVA_FIXTURES) / "signed_rsa_attached.p7s");
   ASSERT_NE(form, nullptr);
-  const std::string content = fixtureBytes("content.txt");
+  const std::string content = fixtureString("content.txt");
   EXPECT_EQ(form->SaveSignedContent(folder.file("new.txt").wstring()), 0u);
   EXPECT_EQ(folder.read("new.txt"), content);
   // A longer file in the way is replaced, not overwritten in place.

@@ -15,7 +15,7 @@
 #include "dialogs/csp.h"
 #include "dialogs/list.h"
 #include "dialogs/options.h"
-#include "support/temp_folder.h"
+#include "support/viewer_window.h"
 #include "ui/centre.h"
 #include "ui/font_families.h"
 #include "viewer/lister_api.h"
@@ -25,17 +25,9 @@
 namespace zentrova {
 namespace {
 
+using testing_support::fixtureBytes;
+using testing_support::pump;
 using testing_support::TempFolder;
-
-void pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
-std::vector<uint8_t> fixture(const std::string& name) {
-  std::ifstream in(std::string(ZENTROVA_FIXTURES) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::wstring> lines(const std::vector<dialogs::ReportLine>& report) {
   std::vector<std::wstring> out;
@@ -206,7 +198,7 @@ TEST(ToolWindows, AboutBoxReadsTheVersionResource) {
 void threeCertificates(TDocuments& documents, const PasswordPrompt&) {
   documents.Sign = std::make_unique<TSign>();
   for (const char* name : {"cert_rsa2048.der", "ca_rsa2048.der", "cert_v1_no_extensions.der"})
-    documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(fixture(name))));
+    documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(fixtureBytes(name))));
   documents.CertList[1]->Signing = true;
 }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/temp_folder.h"
+#include "support/viewer_window.h"
 #include "viewer/lister_api.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
@@ -15,12 +15,8 @@
 namespace zentrova {
 namespace {
 
+using testing_support::pump;
 using testing_support::TempFolder;
-
-void pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
 
 // A Lister window that counts the Esc keys posted to it.
 class EscCountingLister {

@@ -5,24 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "documents/trust_status.h"
-#include "support/temp_folder.h"
-#include "viewer/lister_api.h"
-#include "viewer/main_form.h"
-#include "viewer/module_state.h"
+#include "support/viewer_window.h"
 
 using namespace zentrova;
-using testing_support::TempFolder;
+using namespace testing_support;
 
 namespace {
-
-void pumpFor(DWORD milliseconds) {
-  const DWORD end = GetTickCount() + milliseconds;
-  MSG msg;
-  do {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    Sleep(5);
-  } while (GetTickCount() < end);
-}
 
 std::wstring statusRow(TMainForm& form) {
   for (ui::VNode* node = form.CertVT.getFirst(); node; node = form.CertVT.getNext(node)) {
@@ -32,23 +20,12 @@ std::wstring statusRow(TMainForm& form) {
   return L"(no status row)";
 }
 
-class ValidationInWindow : public ::testing::Test {
+class ValidationInWindow : public ListerWindowTest {
  protected:
   void SetUp() override {
-    moduleState().SettingsFileName = folder.file("Zentrova.ini");
-    lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-    const std::wstring file = (std::filesystem::path(ZENTROVA_FIXTURES) / "store_friendly_names.sst").wstring();
-    window = ListLoadImpl(lister, file.c_str());
-    form = FindMainFormByHandle(window);
+    ListerWindowTest::SetUp();
+    form = open(std::filesystem::path(ZENTROVA_FIXTURES) / "store_friendly_names.sst");
   }
-  void TearDown() override {
-    finalizeModule();
-    DestroyWindow(lister);
-  }
-  TempFolder folder;
-  HWND lister = nullptr;
-  HWND window = nullptr;
   TMainForm* form = nullptr;
 };
 
