@@ -13,7 +13,7 @@
 #include "bench.h"
 #include "crypto/classify.h"
 #include "crypto/thumbprint.h"
-#include "dialogs/clipboard_text.h"
+#include "ui/clipboard.h"
 #include "dialogs/crl_entry_form.h"
 #include "documents/document_lists.h"
 #include "documents/entries_export.h"
@@ -147,14 +147,14 @@ void entriesWindow(const char* arch, const std::wstring& file) {
 
   start = bench::Clock::now();
   {
-    dialogs::ClipboardText clip;
+    ui::ClipboardText clip;
     dialogs::GeneralDateTimeTexts dates;
     zentrova::WriteCRLEntriesTSV(crl, std::ref(dates), [&](std::wstring_view piece) { clip.append(piece); });
     bench::report(arch, "crl_entries_export_tsv", bench::millisecondsSince(start), "ms");
   }
   start = bench::Clock::now();
   {
-    dialogs::ClipboardText clip;
+    ui::ClipboardText clip;
     zentrova::WriteCRLEntriesXML(crl, [&](std::wstring_view piece) { clip.append(piece); });
     bench::report(arch, "crl_entries_export_xml", bench::millisecondsSince(start), "ms");
   }

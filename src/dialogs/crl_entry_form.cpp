@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dialogs/clipboard_text.h"
+#include "ui/clipboard.h"
 #include "ui/input_dialog.h"
 #include "documents/entries_export.h"
 #include "documents/text.h"
@@ -77,14 +77,14 @@ void TCRLEntryForm::mnFindClick() {
 }
 
 void TCRLEntryForm::mnCopyAllCSVClick() {
-  ClipboardText clip;
+  ui::ClipboardText clip;
   GeneralDateTimeTexts dates;
   zentrova::WriteCRLEntriesTSV(CRL, std::ref(dates), [&](std::wstring_view piece) { clip.append(piece); });
   clip.publish(handle());
 }
 
 void TCRLEntryForm::mnCopyAllXMLClick() {
-  ClipboardText clip;
+  ui::ClipboardText clip;
   zentrova::WriteCRLEntriesXML(CRL, [&](std::wstring_view piece) { clip.append(piece); });
   clip.publish(handle());
 }

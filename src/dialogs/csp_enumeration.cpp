@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/csp_report.h"
+#include "platform/crypt_handles.h"
 
 namespace dialogs {
 
@@ -33,13 +34,6 @@ std::wstring fromAnsi(const char* text, size_t limit) {
   MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), out.data(), n);
   return out;
 }
-
-struct Context {
-  HCRYPTPROV handle = 0;
-  ~Context() {
-    if (handle) CryptReleaseContext(handle, 0);
-  }
-};
 
 std::optional<DWORD> providerDword(HCRYPTPROV provider, DWORD param) {
   DWORD size = 0;
@@ -83,11 +77,17 @@ std::optional<OIDRecord> oidForAlgorithm(ALG_ID id) {
   return record;
 }
 
+// Called from inside the platform: a failure stops the enumeration there and
+// is not thrown through its frames.
 BOOL WINAPI collectOID(PCCRYPT_OID_INFO info, void* arg) {
   auto* records = static_cast<std::vector<OIDRecord>*>(arg);
-  if (info) records->push_back({info->pszOID ? fromAnsi(info->pszOID, 1024) : L"",
-                                info->pwszName ? info->pwszName : L"", info->dwGroupId});
-  return TRUE;
+  try {
+    if (info) records->push_back({info->pszOID ? fromAnsi(info->pszOID, 1024) : L"",
+                                  info->pwszName ? info->pwszName : L"", info->dwGroupId});
+    return TRUE;
+  } catch (...) {
+    return FALSE;
+  }
 }
 
 }  // namespace
@@ -116,15 +116,15 @@ std::vector<ProviderInfo> EnumerateProviders() {
       }
     p.machineDefault = defaultProvider(type, CRYPT_MACHINE_DEFAULT) == p.name;
     p.userDefault = defaultProvider(type, CRYPT_USER_DEFAULT) == p.name;
-    Context context;
-    if (CryptAcquireContextW(&context.handle, nullptr, p.name.c_str(), type, CRYPT_VERIFYCONTEXT)) {
+    platform::CryptProvider context;
+    if (CryptAcquireContextW(context.receive(), nullptr, p.name.c_str(), type, CRYPT_VERIFYCONTEXT)) {
       p.acquired = true;
-      p.version = providerDword(context.handle, PP_VERSION);
-      p.implementation = providerDword(context.handle, PP_IMPTYPE);
+      p.version = providerDword(context.get(), PP_VERSION);
+      p.implementation = providerDword(context.get(), PP_IMPTYPE);
       EnumAlgsEx algorithm{};
       DWORD length = sizeof algorithm;
       DWORD flags = CRYPT_FIRST;
-      while (CryptGetProvParam(context.handle, PP_ENUMALGS_EX, reinterpret_cast<BYTE*>(&algorithm), &length, flags)) {
+      while (CryptGetProvParam(context.get(), PP_ENUMALGS_EX, reinterpret_cast<BYTE*>(&algorithm), &length, flags)) {
         p.algorithmsListed = true;
         ProviderAlgorithm a;
         a.algId = algorithm.aiAlgid;

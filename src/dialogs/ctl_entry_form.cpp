@@ -1,6 +1,6 @@
 #include "dialogs/ctl_entry_form.h"
 
-#include "dialogs/clipboard_text.h"
+#include "ui/clipboard.h"
 #include "documents/entries_export.h"
 
 namespace dialogs {
@@ -55,7 +55,7 @@ EntryOrder TCTLEntryForm::SortedBy(int column, bool descending) const {
 }
 
 void TCTLEntryForm::mnCopyAllXMLClick() {
-  ClipboardText clip;
+  ui::ClipboardText clip;
   zentrova::WriteCTLEntriesXML(CTL, [&](std::wstring_view piece) { clip.append(piece); });
   clip.publish(handle());
 }

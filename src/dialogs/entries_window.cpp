@@ -2,7 +2,8 @@
 
 #include <windowsx.h>
 
-#include "dialogs/clipboard_text.h"
+#include "ui/centre.h"
+#include "ui/clipboard.h"
 
 namespace dialogs {
 
@@ -50,10 +51,9 @@ void EntriesWindow::CreateFor(HWND viewer) {
     GetWindowRect(viewer, &outer);
     width = std::min<int>(width, outer.right - outer.left);
     height = std::min<int>(height, outer.bottom - outer.top);
-    POINT origin{0, 0};
-    ClientToScreen(viewer, &origin);
-    bounds.left = origin.x + (outer.right - outer.left - width) / 2;
-    bounds.top = origin.y + (outer.bottom - outer.top - height) / 2;
+    const POINT at = ui::centredPosition(viewer, {width, height});
+    bounds.left = at.x;
+    bounds.top = at.y;
   }
   bounds.right = bounds.left + width;
   bounds.bottom = bounds.top + height;
@@ -195,7 +195,7 @@ void EntriesWindow::mnCopyClick() {
   ui::VNode* node = EntryVT.focusedNode();
   const int column = EntryVT.focusedColumn();
   if (!node || column < 0) return;
-  CopyToClipboard(handle(), EntryVT.text(node, column));
+  ui::CopyToClipboard(EntryVT.text(node, column), handle());
 }
 
 void EntriesWindow::OnKey(WPARAM key, ui::ShiftState shift, bool& handled) {

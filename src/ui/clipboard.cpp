@@ -7,13 +7,6 @@ namespace ui {
 
 namespace {
 
-struct GlobalMemory {
-  HGLOBAL memory = nullptr;
-  ~GlobalMemory() {
-    if (memory) GlobalFree(memory);
-  }
-};
-
 struct OpenClipboardScope {
   bool open;
   explicit OpenClipboardScope(HWND owner) : open(OpenClipboard(owner) != FALSE) {}
@@ -22,31 +15,51 @@ struct OpenClipboardScope {
   }
 };
 
-bool tryCopy(const std::wstring& text, HWND owner) {
-  GlobalMemory block;
-  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  block.memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (!block.memory) return false;
-  void* target = GlobalLock(block.memory);
-  if (!target) return false;
-  std::memcpy(target, text.c_str(), bytes);
-  GlobalUnlock(block.memory);
-  OpenClipboardScope clipboard(owner);
-  if (!clipboard.open || !EmptyClipboard()) return false;
-  if (!SetClipboardData(CF_UNICODETEXT, block.memory)) return false;
-  block.memory = nullptr;  // the clipboard owns it now
-  return true;
-}
-
 }  // namespace
 
-void CopyToClipboard(const std::wstring& Text, HWND owner) {
+ClipboardText::~ClipboardText() {
+  if (memory_) GlobalFree(memory_);
+}
+
+void ClipboardText::append(std::wstring_view text) {
+  // The first piece allocates even when it is empty: an empty text is a text.
+  if (!memory_ || used_ + text.size() > capacity_) {
+    size_t wanted = capacity_ ? capacity_ : 4096;
+    while (wanted < used_ + text.size()) wanted *= 2;
+    const SIZE_T bytes = (wanted + 1) * sizeof(wchar_t);
+    HGLOBAL grown = memory_ ? GlobalReAlloc(memory_, bytes, GMEM_MOVEABLE) : GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!grown) throw std::runtime_error("Not enough memory for the clipboard.");
+    memory_ = grown;
+    capacity_ = wanted;
+  }
+  auto* base = static_cast<wchar_t*>(GlobalLock(memory_));
+  if (!base) throw std::runtime_error("Not enough memory for the clipboard.");
+  std::memcpy(base + used_, text.data(), text.size() * sizeof(wchar_t));
+  used_ += text.size();
+  base[used_] = L'\0';
+  GlobalUnlock(memory_);
+}
+
+void ClipboardText::publish(HWND owner) {
+  if (!memory_) append(L"");
   constexpr int kAttempts = 3;
   for (int attempt = 1;; ++attempt) {
-    if (tryCopy(Text, owner)) return;
+    {
+      OpenClipboardScope clipboard(owner);
+      if (clipboard.open && EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory_)) {
+        memory_ = nullptr;  // the clipboard's now
+        return;
+      }
+    }
     if (attempt == kAttempts) throw std::runtime_error("Cannot open clipboard");
     Sleep(200);
   }
+}
+
+void CopyToClipboard(const std::wstring& Text, HWND owner) {
+  ClipboardText clip;
+  clip.append(Text);
+  clip.publish(owner);
 }
 
 std::wstring clipboardText() {

@@ -4,14 +4,20 @@ namespace ui {
 
 namespace {
 
+// Called from inside GDI: a failure ends the enumeration there and is not
+// thrown through its frames.
 int CALLBACK collectFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
   auto* families = reinterpret_cast<std::vector<FontFamily>*>(param);
-  std::wstring name(font->lfFaceName, wcsnlen(font->lfFaceName, LF_FACESIZE));
-  if (name.empty() || name[0] == L'@') return 1;  // vertical variants
-  for (const FontFamily& known : *families)
-    if (CompareStringOrdinal(known.name.c_str(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL) return 1;
-  families->push_back({std::move(name), (font->lfPitchAndFamily & FIXED_PITCH) != 0});
-  return 1;
+  try {
+    std::wstring name(font->lfFaceName, wcsnlen(font->lfFaceName, LF_FACESIZE));
+    if (name.empty() || name[0] == L'@') return 1;  // vertical variants
+    for (const FontFamily& known : *families)
+      if (CompareStringOrdinal(known.name.c_str(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL) return 1;
+    families->push_back({std::move(name), (font->lfPitchAndFamily & FIXED_PITCH) != 0});
+    return 1;
+  } catch (...) {
+    return 0;
+  }
 }
 
 std::vector<FontFamily> enumerate(const std::wstring& face) {

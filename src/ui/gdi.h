@@ -1,12 +1,20 @@
 #pragma once
 // Scoped owners for GDI state: an object selected into a DC, a saved DC, a
-// memory DC with its bitmap, and solid brushes kept one per colour.
+// memory DC with its bitmap, and solid brushes kept one per colour; and a
+// solid fill that needs no brush.
 
 #include <windows.h>
 
 #include <vector>
 
 namespace ui {
+
+// Fills the rectangle with the colour (the DC's background colour is left set
+// to it).
+inline void fillSolid(HDC dc, const RECT& rect, COLORREF color) {
+  SetBkColor(dc, color);
+  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
 
 // Selects an object into a DC and puts the previous one back.
 class SelectedObject {

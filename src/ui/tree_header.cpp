@@ -13,22 +13,6 @@ namespace {
 constexpr int kDividerSlop = 3;
 constexpr int kDragThreshold = 4;
 
-void fill(HDC dc, const RECT& rect, COLORREF color) {
-  SetBkColor(dc, color);
-  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-}
-
-UINT alignmentFlag(Alignment alignment) {
-  switch (alignment) {
-    case Alignment::Center:
-      return DT_CENTER;
-    case Alignment::Right:
-      return DT_RIGHT;
-    default:
-      return DT_LEFT;
-  }
-}
-
 }  // namespace
 
 int TreeHeader::height() const {
@@ -39,7 +23,7 @@ int TreeHeader::height() const {
 void TreeHeader::paint(HDC dc, int clientWidth) {
   const int band = height();
   if (band == 0) return;
-  fill(dc, RECT{0, 0, clientWidth, band}, tree_.colors.headerBackground);
+  fillSolid(dc, RECT{0, 0, clientWidth, band}, tree_.colors.headerBackground);
   SelectedObject font(dc, tree_.font(tree_.headerFontName, tree_.headerFontHeight, tree_.headerFontBold));
   SetTextColor(dc, tree_.colors.headerText);
   SetBkMode(dc, TRANSPARENT);
@@ -54,24 +38,23 @@ void TreeHeader::paint(HDC dc, int clientWidth) {
     SavedDC saved(dc);
     if (!layout.isFixed(column)) IntersectClipRect(dc, fixed, 0, clientWidth, band);
     RECT cell{x, 0, x + c.width, band};
-    fill(dc, RECT{cell.left, 0, cell.left + 1, band}, light);
-    fill(dc, RECT{cell.right - 1, 0, cell.right, band}, shadow);
+    fillSolid(dc, RECT{cell.left, 0, cell.left + 1, band}, light);
+    fillSolid(dc, RECT{cell.right - 1, 0, cell.right, band}, shadow);
     RECT caption{cell.left + 4, 0, cell.right - 4, band - 1};
     const bool sorted = tree_.options.showSortGlyphs && tree_.sortColumn == column;
     if (sorted) caption.right -= 12;
-    DrawTextW(dc, c.caption.c_str(), static_cast<int>(c.caption.size()), &caption,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | alignmentFlag(c.captionAlignment));
+    drawTextLine(dc, c.caption, caption, c.captionAlignment);
     if (sorted) {
       // A small triangle: up for ascending, down for descending.
       const int cx = cell.right - 10;
       const int cy = band / 2;
       for (int i = 0; i < 4; ++i) {
         const int rowY = tree_.sortDirection == SortDirection::Ascending ? cy - 2 + i : cy + 1 - i;
-        fill(dc, RECT{cx - i, rowY, cx + i + 1, rowY + 1}, shadow);
+        fillSolid(dc, RECT{cx - i, rowY, cx + i + 1, rowY + 1}, shadow);
       }
     }
   }
-  fill(dc, RECT{0, band - 1, clientWidth, band}, shadow);
+  fillSolid(dc, RECT{0, band - 1, clientWidth, band}, shadow);
 }
 
 int TreeHeader::draggableDividerAt(int x) const {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/font.h"
@@ -56,6 +57,10 @@ struct TextStyle {
   bool bold = false;
   COLORREF color = 0;
 };
+
+// One line in the DC's font, centred in the area's height and cut off with an
+// ellipsis (the cells' texts and the header's captions).
+void drawTextLine(HDC dc, std::wstring_view text, RECT area, Alignment alignment);
 
 struct TreeColors {
   COLORREF background = RGB(255, 255, 255);
@@ -286,7 +291,6 @@ class VirtualTree : public Window {
   void paintCell(HDC dc, VNode* node, int column, const CellBox& box);
   void paintTreeLines(HDC dc, VNode* node, const CellBox& box);
   void paintButton(HDC dc, VNode* node, const CellBox& box);
-  void fillRect(HDC dc, const RECT& rect, COLORREF color);
   struct TextEnd {
     int x;            // right of the text's last line
     int lastLineTop;  // top of that line; -1 for a single line centred in the area

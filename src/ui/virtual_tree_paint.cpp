@@ -27,9 +27,9 @@ RECT toRect(const Box& box) { return RECT{box.left, box.top, box.right, box.bott
 
 }  // namespace
 
-void VirtualTree::fillRect(HDC dc, const RECT& rect, COLORREF color) {
-  SetBkColor(dc, color);
-  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+void drawTextLine(HDC dc, std::wstring_view text, RECT area, Alignment alignment) {
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &area,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | alignmentFlag(alignment));
 }
 
 std::wstring VirtualTree::text(VNode* node, int column, TextType type) {
@@ -60,8 +60,7 @@ VirtualTree::TextEnd VirtualTree::drawText(HDC dc, const std::wstring& text, con
       r.top = y;
       r.bottom = y + lineHeight(dc);
     }
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | alignmentFlag(alignment));
+    drawTextLine(dc, text, r, alignment);
     return {area.left + std::min(width, textWidth(dc, text)), y};
   }
   const auto lines = wrapText(dc, text, width);
@@ -90,12 +89,12 @@ void VirtualTree::paintTreeLines(HDC dc, VNode* node, const CellBox& box) {
   const Box& cell = box.cell;
   const int middle = (cell.top + cell.bottom) / 2;
   int x = box.contentLeft - indent / 2;
-  fillRect(dc, RECT{x, cell.top, x + 1, model_.hasNextSibling(node) ? cell.bottom : middle + 1}, colors.treeLine);
-  fillRect(dc, RECT{x, middle, box.contentLeft - 2, middle + 1}, colors.treeLine);
+  fillSolid(dc, RECT{x, cell.top, x + 1, model_.hasNextSibling(node) ? cell.bottom : middle + 1}, colors.treeLine);
+  fillSolid(dc, RECT{x, middle, box.contentLeft - 2, middle + 1}, colors.treeLine);
   const VNode* ancestor = node->parent();
   for (int step = box.steps - 1; step > 0 && ancestor; --step, ancestor = ancestor->parent()) {
     x -= indent;
-    if (model_.hasNextSibling(ancestor)) fillRect(dc, RECT{x, cell.top, x + 1, cell.bottom}, colors.treeLine);
+    if (model_.hasNextSibling(ancestor)) fillSolid(dc, RECT{x, cell.top, x + 1, cell.bottom}, colors.treeLine);
   }
 }
 
@@ -104,10 +103,10 @@ void VirtualTree::paintButton(HDC dc, VNode* node, const CellBox& box) {
   const int cx = box.contentLeft - indent / 2;
   const int cy = (box.cell.top + box.cell.bottom) / 2;
   const RECT frame{cx - size / 2, cy - size / 2, cx - size / 2 + size, cy - size / 2 + size};
-  fillRect(dc, frame, colors.treeLine);
-  fillRect(dc, RECT{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, colors.background);
-  fillRect(dc, RECT{frame.left + 2, cy, frame.right - 2, cy + 1}, colors.text);
-  if (!node->isExpanded()) fillRect(dc, RECT{cx, frame.top + 2, cx + 1, frame.bottom - 2}, colors.text);
+  fillSolid(dc, frame, colors.treeLine);
+  fillSolid(dc, RECT{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, colors.background);
+  fillSolid(dc, RECT{frame.left + 2, cy, frame.right - 2, cy + 1}, colors.text);
+  if (!node->isExpanded()) fillSolid(dc, RECT{cx, frame.top + 2, cx + 1, frame.bottom - 2}, colors.text);
 }
 
 void VirtualTree::paintCell(HDC dc, VNode* node, int column, const CellBox& box) {
@@ -122,7 +121,7 @@ void VirtualTree::paintCell(HDC dc, VNode* node, int column, const CellBox& box)
   if (highlighted) {
     const RECT selection{box.contentLeft, cell.top, box.text.right + textMargin, box.text.bottom};
     const bool active = hasKeyboardFocus() || (editLink_ != nullptr);
-    fillRect(dc, selection, active ? colors.focusedSelection : colors.unfocusedSelection);
+    fillSolid(dc, selection, active ? colors.focusedSelection : colors.unfocusedSelection);
     FrameRect(dc, &selection,
               brushes_.brush(active ? colors.focusedSelectionBorder : colors.unfocusedSelectionBorder));
   }
@@ -146,7 +145,7 @@ void VirtualTree::paintCell(HDC dc, VNode* node, int column, const CellBox& box)
 
 void VirtualTree::paintRows(HDC dc) {
   const RECT area = clientArea();
-  fillRect(dc, area, colors.background);
+  fillSolid(dc, area, colors.background);
   SavedDC saved(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   const ColumnLayout layout = columnLayout();
@@ -171,7 +170,7 @@ void VirtualTree::paintRows(HDC dc) {
       }
     }
     if (options.horzGridLines)
-      fillRect(dc, RECT{0, static_cast<LONG>(y + height - 1), std::max(fixed, width - offsetX_), static_cast<LONG>(y + height)},
+      fillSolid(dc, RECT{0, static_cast<LONG>(y + height - 1), std::max(fixed, width - offsetX_), static_cast<LONG>(y + height)},
                colors.gridLine);
     y += height;
     ++row;
@@ -181,7 +180,7 @@ void VirtualTree::paintRows(HDC dc) {
     for (int column : columnOrder) {
       const int x = layout.columnX(column) + columns[column].width;
       if (!layout.isFixed(column) && x <= fixed) continue;
-      fillRect(dc, RECT{x - 1, area.top, x, bottom}, colors.gridLine);
+      fillSolid(dc, RECT{x - 1, area.top, x, bottom}, colors.gridLine);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "dialogs/ctl_entry_form.h"
 #include "documents/document_lists.h"
 #include "documents/loader.h"
+#include "ui/clipboard.h"
 #include "viewer/file_loader.h"
 #include "viewer/module_state.h"
 
@@ -87,6 +88,21 @@ TEST(CRLEntryForm, RowsSortFindAndChildren) {
   form.mnFindClick();
   EXPECT_EQ(notFound, 1);
   EXPECT_EQ(form.EntryVT.focusedNode()->index(), 0u);  // the focus did not move
+}
+
+TEST(CRLEntryForm, CopyTakesTheFocusedCellAnEmptyOneToo) {
+  const auto documents = load("crl_serial_order_same_day_midnight_extensions.der");
+  dialogs::TCRLEntryForm form(*documents->CRLList[0]);
+  form.CreateFor(nullptr);
+  ui::VNode* entry = form.EntryVT.rootAt(2);  // "3": 00 FF 01, two extensions
+  form.EntryVT.setFocus(entry, 1);
+  form.mnCopyClick();
+  EXPECT_EQ(ui::clipboardText(), L"00 FF 01");
+  // An extension's row has no text in column N: the clipboard gets an empty text.
+  form.EntryVT.expand(entry);
+  form.EntryVT.setFocus(form.EntryVT.getFirstChild(entry), 0);
+  form.mnCopyClick();
+  EXPECT_EQ(ui::clipboardText(), L"");
 }
 
 TEST(CRLEntryForm, EmptyListOnlyCloses) {

@@ -226,25 +226,20 @@ VNode* TreeModel::getPrevious(VNode* node) {
   }
 }
 
-namespace {
-
-size_t subtreeSize(const VNode* node, const std::function<const std::vector<std::unique_ptr<VNode>>&(const VNode*)>& children) {
+size_t TreeModel::subtreeSize(const VNode* node) {
   size_t size = 1;
   if (node)
-    for (const auto& child : children(node)) size += subtreeSize(child.get(), children);
+    for (const auto& child : node->children_) size += subtreeSize(child.get());
   return size;
 }
 
-}  // namespace
-
 size_t TreeModel::absoluteIndex(const VNode* node) const {
   if (!node) return SIZE_MAX;
-  auto children = [](const VNode* n) -> const std::vector<std::unique_ptr<VNode>>& { return n->children_; };
   // Rows before it: every earlier sibling's subtree on each level, plus its ancestors.
   size_t index = 0;
   for (const VNode* n = node; n; n = n->parent_) {
     const auto& list = n->parent_ ? n->parent_->children_ : roots_;
-    for (uint32_t i = 0; i < n->index_; ++i) index += subtreeSize(list[i].get(), children);
+    for (uint32_t i = 0; i < n->index_; ++i) index += subtreeSize(list[i].get());
     if (n->parent_) ++index;
   }
   return index;

@@ -93,6 +93,8 @@ class TreeModel {
   void freeNode(std::unique_ptr<VNode>& node);
   void structureChanged();
   std::unique_ptr<VNode> makeNode(VNode* parent, uint32_t index) const;
+  // The row and every row below it that exists (a virtual row counts as one).
+  static size_t subtreeSize(const VNode* node);
 
   std::vector<std::unique_ptr<VNode>> roots_;  // null: virtual, not yet created
   std::vector<VNode*> selection_;
