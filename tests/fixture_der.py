@@ -56,6 +56,36 @@ def explicit(number, content):
 NULL = b"\x05\x00"
 
 
+def utc_time(text):
+    return tlv(0x17, text.encode())
+
+
+def generalized_time(text):
+    return tlv(0x18, text.encode())
+
+
+def attribute(dotted, *values):
+    """An attribute with its values in the order given."""
+    return seq(oid(dotted), tlv(0x31, b"".join(values)))
+
+
+def validity():
+    """Fixed dates far apart: from 2000 to the end of 2099."""
+    return seq(utc_time("000101000000Z"), generalized_time("20991231235959Z"))
+
+
+def certificate(tbs_fields):
+    """A certificate of these to-be-signed fields with a signature of zero bytes,
+    for what reads a certificate's fields and never its signature."""
+    algorithm = seq(oid("1.2.840.113549.1.1.11"), NULL)
+    return seq(seq(*tbs_fields), algorithm, tlv(0x03, b"\x00" + bytes(32)))
+
+
+def openssl(*args, data=None):
+    """openssl's standard output; data goes to its standard input."""
+    return subprocess.run(["openssl", *args], input=data, check=True, capture_output=True).stdout
+
+
 def pem(label, der):
     """PEM armour with 64-character lines."""
     body = base64.b64encode(der).decode()
