@@ -1,9 +1,11 @@
 #pragma once
 // Windows benchmark program: each part prints lines "bench NAME VALUE UNIT".
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -11,6 +13,11 @@ using Clock = std::chrono::steady_clock;
 
 inline double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+inline double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 inline void report(const std::string& arch, const std::string& name, double value, const char* unit) {

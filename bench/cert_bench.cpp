@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -32,11 +31,6 @@ double loadAndFill(const std::wstring& file, size_t* certificates) {
   return bench::millisecondsSince(start);
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 void runCertBenchmarks(const char* arch) {
@@ -44,14 +38,14 @@ void runCertBenchmarks(const char* arch) {
   const std::wstring one = (std::filesystem::path(ZENTROVA_FIXTURES) / "cert_rsa2048.der").wstring();
   std::vector<double> times;
   for (int i = 0; i < 20; ++i) times.push_back(loadAndFill(one, nullptr));
-  bench::report(arch, "load_and_fill_one_certificate", median(times), "ms");
+  bench::report(arch, "load_and_fill_one_certificate", bench::median(times), "ms");
 
   const std::wstring bundle = L"Z:\\etc\\ssl\\certs\\ca-certificates.crt";
   if (GetFileAttributesW(bundle.c_str()) == INVALID_FILE_ATTRIBUTES) return;
   times.clear();
   size_t count = 0;
   for (int i = 0; i < 5; ++i) times.push_back(loadAndFill(bundle, &count));
-  bench::report(arch, "load_and_fill_ca_bundle", median(times), "ms");
+  bench::report(arch, "load_and_fill_ca_bundle", bench::median(times), "ms");
   std::printf("bench ca_bundle_certificates_%s %zu certificates\n", arch, count);
   std::fflush(stdout);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "lister_exports.h"
 #include "crypto/classify.h"
 #include "crypto/thumbprint.h"
 #include "ui/clipboard.h"
@@ -23,22 +24,6 @@
 #include "viewer/module_state.h"
 
 namespace {
-
-using LoadWFn = HWND(__stdcall*)(HWND, wchar_t*, int);
-using CloseFn = void(__stdcall*)(HWND);
-
-template <typename Fn>
-Fn exportOf(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-void pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
 
 // Committed private memory (Wine leaves PrivateUsage at 0; PagefileUsage is the same figure).
 size_t privateBytes() {
@@ -59,10 +44,9 @@ std::wstring fromEnvironment(const char* name) {
 void openThroughExports(const char* arch, const std::wstring& file, const char* name, int rounds, size_t entries) {
   HMODULE module = LoadLibraryW(std::filesystem::path(ZENTROVA_MODULE_PATH).c_str());
   if (!module) return;
-  auto load = exportOf<LoadWFn>(module, "ListLoadW");
-  auto close = exportOf<CloseFn>(module, "ListCloseWindow");
-  HWND lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  auto load = bench::exportOf<bench::ListLoadWFn>(module, "ListLoadW");
+  auto close = bench::exportOf<bench::ListCloseWindowFn>(module, "ListCloseWindow");
+  HWND lister = bench::createLister();
   std::vector<double> times;
   for (int round = 0; round < rounds; ++round) {
     std::wstring path = file;
@@ -82,14 +66,11 @@ void openThroughExports(const char* arch, const std::wstring& file, const char* 
       bench::report(arch, std::string(name) + "_memory_beyond_file_per_entry", (added - fileSize) / entries, "B");
     }
     close(window);
-    pump();
+    bench::pump();
   }
   DestroyWindow(lister);
   FreeLibrary(module);
-  if (!times.empty()) {
-    std::sort(times.begin(), times.end());
-    bench::report(arch, std::string(name) + "_listload_to_first_paint", times[times.size() / 2], "ms");
-  }
+  if (!times.empty()) bench::report(arch, std::string(name) + "_listload_to_first_paint", bench::median(times), "ms");
 }
 
 // Where the opening time goes: reading, classifying, parsing, building.

@@ -11,39 +11,13 @@
 
 Signatures are random bytes: nothing here is read for its signature."""
 import hashlib
+import pathlib
 import random
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests"))
+from fixture_der import NULL, oid, seq, tlv  # noqa: E402
 
-def length(n):
-    if n < 0x80:
-        return bytes([n])
-    body = n.to_bytes((n.bit_length() + 7) // 8, "big")
-    return bytes([0x80 | len(body)]) + body
-
-
-def tlv(tag, content):
-    return bytes([tag]) + length(len(content)) + content
-
-
-def seq(*items):
-    return tlv(0x30, b"".join(items))
-
-
-def oid(dotted):
-    arcs = [int(a) for a in dotted.split(".")]
-    out = bytearray()
-    for value in [arcs[0] * 40 + arcs[1]] + arcs[2:]:
-        chunk = [value & 0x7F]
-        value >>= 7
-        while value:
-            chunk.append(0x80 | (value & 0x7F))
-            value >>= 7
-        out += bytes(reversed(chunk))
-    return tlv(0x06, bytes(out))
-
-
-NULL = b"\x05\x00"
 SHA256_RSA = seq(oid("1.2.840.113549.1.1.11"), NULL)
 ISSUER = seq(tlv(0x31, seq(oid("2.5.4.3"), tlv(0x0C, b"Zentrova Bench CA"))))
 REASON = oid("2.5.29.21")

@@ -5,36 +5,23 @@ osslsigncode. The output is build output, never committed.
 
 usage: make-large-signed-exe.py OUT.exe [SIZE_MB]"""
 import pathlib
-import struct
 import subprocess
 import sys
 import tempfile
 
-FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "tests" / "fixtures"
-
-
-def align(value, to):
-    return (value + to - 1) // to * to
+TESTS = pathlib.Path(__file__).resolve().parent.parent / "tests"
+FIXTURES = TESTS / "fixtures"
+sys.path.insert(0, str(TESTS))
+from fixture_der import pe_image  # noqa: E402
 
 
 def image(section_size):
     """A PE32+ image whose one section holds 'ret' and section_size bytes of filler."""
-    raw = align(section_size, 0x200)
-    virtual = align(section_size, 0x1000)
-    dos = bytearray(64)
-    dos[0:2] = b"MZ"
-    struct.pack_into("<I", dos, 0x3C, 0x40)
-    coff = struct.pack("<HHIIIHH", 0x8664, 1, 0, 0, 0, 240, 0x22)
-    optional = struct.pack("<HBBIIIII", 0x20B, 14, 0, raw, 0, 0, 0x1000, 0x1000)
-    optional += struct.pack("<QIIHHHHHHIIIIHHQQQQII", 0x140000000, 0x1000, 0x200, 6, 0, 0, 0, 6, 0, 0,
-                            0x1000 + virtual, 0x200, 0, 3, 0x8160, 0x100000, 0x1000, 0x100000, 0x1000, 0, 16)
-    optional += bytes(16 * 8)
-    section = b".text\0\0\0" + struct.pack("<IIIIIIHHI", section_size, 0x1000, raw, 0x200, 0, 0, 0, 0, 0x60000020)
-    headers = bytes(dos) + b"PE\0\0" + coff + optional + section
+    raw = (section_size + 0x1FF) // 0x200 * 0x200
     # Filler that does not compress to nothing: a repeating 4 KB pattern.
     pattern = bytes((i * 131 + 7) & 0xFF for i in range(4096))
-    body = bytearray(b"\xC3") + (pattern * (raw // len(pattern) + 1))[:raw - 1]
-    return headers.ljust(0x200, b"\0") + bytes(body)
+    body = b"\xC3" + (pattern * (raw // len(pattern) + 1))[:raw - 1]
+    return pe_image(body, section_size)
 
 
 def main():

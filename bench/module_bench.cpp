@@ -3,41 +3,16 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "bench.h"
-
-namespace {
-
-using LoadWFn = HWND(__stdcall*)(HWND, wchar_t*, int);
-using CloseFn = void(__stdcall*)(HWND);
-
-template <typename Fn>
-Fn exportOf(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-void pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-}  // namespace
+#include "lister_exports.h"
 
 // ListLoadW of a file until its window has painted, median of a few rounds.
 double firstPaint(HMODULE module, HWND lister, std::wstring file, int rounds) {
-  auto load = exportOf<LoadWFn>(module, "ListLoadW");
-  auto close = exportOf<CloseFn>(module, "ListCloseWindow");
+  auto load = bench::exportOf<bench::ListLoadWFn>(module, "ListLoadW");
+  auto close = bench::exportOf<bench::ListCloseWindowFn>(module, "ListCloseWindow");
   std::vector<double> times;
   for (int round = 0; round < rounds; ++round) {
     const auto start = bench::Clock::now();
@@ -46,9 +21,9 @@ double firstPaint(HMODULE module, HWND lister, std::wstring file, int rounds) {
     times.push_back(bench::millisecondsSince(start));
     if (!window) return -1;
     close(window);
-    pump();
+    bench::pump();
   }
-  return median(times);
+  return bench::median(times);
 }
 
 void runBundleFirstPaint(const char* arch, HWND lister) {
@@ -66,8 +41,7 @@ void runBundleFirstPaint(const char* arch, HWND lister) {
 void runModuleBenchmarks(const char* arch) {
   const std::filesystem::path modulePath = ZENTROVA_MODULE_PATH;
   std::wstring file = (std::filesystem::path(ZENTROVA_FIXTURES) / "cert_rsa2048.der").wstring();
-  HWND lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND lister = bench::createLister();
   std::vector<double> loads, opens, closes;
   bool opened = true;
   for (int round = 0; round < 15; ++round) {
@@ -75,8 +49,8 @@ void runModuleBenchmarks(const char* arch) {
     HMODULE module = LoadLibraryW(modulePath.c_str());
     loads.push_back(bench::millisecondsSince(start));
     if (!module) return;
-    auto load = exportOf<LoadWFn>(module, "ListLoadW");
-    auto close = exportOf<CloseFn>(module, "ListCloseWindow");
+    auto load = bench::exportOf<bench::ListLoadWFn>(module, "ListLoadW");
+    auto close = bench::exportOf<bench::ListCloseWindowFn>(module, "ListCloseWindow");
 
     start = bench::Clock::now();
     HWND window = load(lister, file.data(), 0);
@@ -87,17 +61,17 @@ void runModuleBenchmarks(const char* arch) {
     start = bench::Clock::now();
     if (window) {
       close(window);
-      pump();
+      bench::pump();
     }
     closes.push_back(bench::millisecondsSince(start));
     FreeLibrary(module);
   }
   runBundleFirstPaint(arch, lister);
   DestroyWindow(lister);
-  bench::report(arch, "module_load", median(loads), "ms");
+  bench::report(arch, "module_load", bench::median(loads), "ms");
   if (opened) {
-    bench::report(arch, "listload_to_first_paint", median(opens), "ms");
-    bench::report(arch, "list_close_window", median(closes), "ms");
+    bench::report(arch, "listload_to_first_paint", bench::median(opens), "ms");
+    bench::report(arch, "list_close_window", bench::median(closes), "ms");
   } else {
     std::printf("bench listload_to_first_paint_%s n/a (the fixture did not open)\n", arch);
   }

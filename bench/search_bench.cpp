@@ -13,30 +13,9 @@
 #include <vector>
 
 #include "bench.h"
+#include "lister_exports.h"
 
 namespace {
-
-using LoadWFn = HWND(__stdcall*)(HWND, wchar_t*, int);
-using CloseFn = void(__stdcall*)(HWND);
-using SearchFn = int(__stdcall*)(HWND, wchar_t*, int);
-
-template <typename Fn>
-Fn exportOf(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-void pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // The fixture certificate 2,000 times, each with its own serial number (same
 // length, so no length changes; the signature no longer fits, which nothing
@@ -70,13 +49,13 @@ struct Searched {
 };
 
 Searched searchNothing(HMODULE module, HWND lister, const std::wstring& file) {
-  auto load = exportOf<LoadWFn>(module, "ListLoadW");
-  auto close = exportOf<CloseFn>(module, "ListCloseWindow");
-  auto search = exportOf<SearchFn>(module, "ListSearchTextW");
+  auto load = bench::exportOf<bench::ListLoadWFn>(module, "ListLoadW");
+  auto close = bench::exportOf<bench::ListCloseWindowFn>(module, "ListCloseWindow");
+  auto search = bench::exportOf<bench::ListSearchTextWFn>(module, "ListSearchTextW");
   std::wstring name = file;
   HWND window = load(lister, name.data(), 0);
   if (!window) return {};
-  pump();
+  bench::pump();
   HWND tabs = FindWindowExW(window, nullptr, L"SysTabControl32", nullptr);
   std::vector<double> times;
   bool found = false;
@@ -86,10 +65,10 @@ Searched searchNothing(HMODULE module, HWND lister, const std::wstring& file) {
     found = found || search(window, text.data(), 0) == 0;
     times.push_back(bench::millisecondsSince(start));
   }
-  Searched result{median(times), 0, !found};
+  Searched result{bench::median(times), 0, !found};
   if (tabs) result.tabs = static_cast<int>(SendMessageW(tabs, 0x1304 /* TCM_GETITEMCOUNT */, 0, 0));
   close(window);
-  pump();
+  bench::pump();
   return result;
 }
 
@@ -98,8 +77,7 @@ Searched searchNothing(HMODULE module, HWND lister, const std::wstring& file) {
 void runSearchBenchmarks(const char* arch) {
   HMODULE module = LoadLibraryW(std::filesystem::path(ZENTROVA_MODULE_PATH).c_str());
   if (!module) return;
-  HWND lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND lister = bench::createLister();
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   const std::filesystem::path folder = std::filesystem::path(temp) / ("zentrova-search-bench-" + std::to_string(GetCurrentProcessId()));

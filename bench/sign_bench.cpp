@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench.h"
+#include "lister_exports.h"
 #include "viewer/lister_api.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
@@ -21,8 +22,7 @@ void runSignBenchmarks(const char* arch) {
     std::printf("bench large_signed_exe_%s n/a (ZENTROVA_BENCH_SIGNED_EXE not set)\n", arch);
     return;
   }
-  HWND lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND lister = bench::createLister();
   const auto start = bench::Clock::now();
   HWND window = ListLoadImpl(lister, path);
   RedrawWindow(lister, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);

@@ -56,6 +56,36 @@ def explicit(number, content):
 NULL = b"\x05\x00"
 
 
+def utc_time(text):
+    return tlv(0x17, text.encode())
+
+
+def generalized_time(text):
+    return tlv(0x18, text.encode())
+
+
+def attribute(dotted, *values):
+    """An attribute with its values in the order given."""
+    return seq(oid(dotted), tlv(0x31, b"".join(values)))
+
+
+def validity():
+    """Fixed dates far apart: from 2000 to the end of 2099."""
+    return seq(utc_time("000101000000Z"), generalized_time("20991231235959Z"))
+
+
+def certificate(tbs_fields):
+    """A certificate of these to-be-signed fields with a signature of zero bytes,
+    for what reads a certificate's fields and never its signature."""
+    algorithm = seq(oid("1.2.840.113549.1.1.11"), NULL)
+    return seq(seq(*tbs_fields), algorithm, tlv(0x03, b"\x00" + bytes(32)))
+
+
+def openssl(*args, data=None):
+    """openssl's standard output; data goes to its standard input."""
+    return subprocess.run(["openssl", *args], input=data, check=True, capture_output=True).stdout
+
+
 def pem(label, der):
     """PEM armour with 64-character lines."""
     body = base64.b64encode(der).decode()
@@ -187,20 +217,27 @@ def store(out_path, *items):
     pathlib.Path(out_path).write_bytes(out)
 
 
-def pe(out_path):
-    """The smallest PE32+ image that signing tools accept: headers and one section holding 'ret'."""
+def pe_image(section, virtual_size):
+    """A PE32+ image of headers and one code section: section is its raw bytes (a
+    multiple of 0x200), virtual_size the size the section declares."""
+    raw = len(section)
+    virtual = (virtual_size + 0xFFF) // 0x1000 * 0x1000
     dos = bytearray(64)
     dos[0:2] = b"MZ"
     struct.pack_into("<I", dos, 0x3C, 0x40)
     coff = struct.pack("<HHIIIHH", 0x8664, 1, 0, 0, 0, 240, 0x22)
-    optional = struct.pack("<HBBIIIII", 0x20B, 14, 0, 0x200, 0, 0, 0x1000, 0x1000)
+    optional = struct.pack("<HBBIIIII", 0x20B, 14, 0, raw, 0, 0, 0x1000, 0x1000)
     optional += struct.pack("<QIIHHHHHHIIIIHHQQQQII", 0x140000000, 0x1000, 0x200, 6, 0, 0, 0, 6, 0, 0,
-                            0x2000, 0x200, 0, 3, 0x8160, 0x100000, 0x1000, 0x100000, 0x1000, 0, 16)
+                            0x1000 + virtual, 0x200, 0, 3, 0x8160, 0x100000, 0x1000, 0x100000, 0x1000, 0, 16)
     optional += bytes(16 * 8)
-    section = b".text\0\0\0" + struct.pack("<IIIIIIHHI", 0x10, 0x1000, 0x200, 0x200, 0, 0, 0, 0, 0x60000020)
-    headers = bytes(dos) + b"PE\0\0" + coff + optional + section
-    image = headers.ljust(0x200, b"\0") + b"\xC3".ljust(0x200, b"\0")
-    pathlib.Path(out_path).write_bytes(image)
+    header = b".text\0\0\0" + struct.pack("<IIIIIIHHI", virtual_size, 0x1000, raw, 0x200, 0, 0, 0, 0, 0x60000020)
+    headers = bytes(dos) + b"PE\0\0" + coff + optional + header
+    return headers.ljust(0x200, b"\0") + section
+
+
+def pe(out_path):
+    """The smallest PE32+ image that signing tools accept: headers and one section holding 'ret'."""
+    pathlib.Path(out_path).write_bytes(pe_image(b"\xC3".ljust(0x200, b"\0"), 0x10))
 
 
 def pbmac1(in_path, password, out_path):

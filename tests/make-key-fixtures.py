@@ -7,28 +7,19 @@ one quirk a fixture exists for.
 Requests built here carry a signature of zero bytes: nothing reads them for
 their signature, only for their fields."""
 import pathlib
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from fixture_der import NULL, explicit, integer, name, octets, oid, pem, seq, set_of, tlv  # noqa: E402
+from fixture_der import (NULL, attribute, explicit, integer, name, octets, oid, openssl, pem, seq,  # noqa: E402
+                         tlv)
 
 OUT = pathlib.Path(__file__).parent / "fixtures"
 
 
 
-def openssl(*args):
-    return subprocess.run(["openssl", *args], check=True, capture_output=True).stdout
-
-
-
 def bmp(text):
     return tlv(0x1E, text.encode("utf-16-be"))
-
-
-def attribute(dotted, *values):
-    return seq(oid(dotted), tlv(0x31, b"".join(values)))
 
 
 def request(info_fields):

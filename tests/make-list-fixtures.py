@@ -7,24 +7,16 @@ fixture exists for.
 Revocation lists built here carry a signature of zero bytes: nothing reads them
 for their signature, only for their fields."""
 import pathlib
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from fixture_der import NULL, explicit, integer, name, octets, oid, seq, set_of, tlv  # noqa: E402
+from fixture_der import (NULL, attribute, explicit, integer, name, octets, oid, openssl, seq,  # noqa: E402
+                         set_of, tlv, utc_time)
 
 OUT = pathlib.Path(__file__).parent / "fixtures"
 SHA256_RSA = seq(oid("1.2.840.113549.1.1.11"), NULL)
 CA = name(("2.5.4.3", "Zentrova Test CA"), ("2.5.4.10", "Zentrova Tests"))
-
-
-def openssl(*args, data=None):
-    return subprocess.run(["openssl", *args], input=data, check=True, capture_output=True).stdout
-
-
-def utc(text):
-    return tlv(0x17, text.encode())
 
 
 def reason(code):
@@ -39,13 +31,13 @@ def crl_with_entry_cases():
     invalidity = seq(oid("2.5.29.24"), octets(tlv(0x18, b"20190301000000Z")))
     opaque = seq(oid("1.3.6.1.4.1.99999.7"), tlv(0x01, b"\xFF"), octets(b"<&>\""))
     entries = seq(
-        seq(integer(0x0A), utc("210304170509Z"), seq(reason(1))),
-        seq(integer(0x0100), utc("210304080000Z")),
-        seq(tlv(0x02, b"\x00\xFF\x01"), utc("200101000000Z"), seq(reason(4), invalidity)),
-        seq(integer(0x1234), utc("190615120000Z"), seq(opaque)),
+        seq(integer(0x0A), utc_time("210304170509Z"), seq(reason(1))),
+        seq(integer(0x0100), utc_time("210304080000Z")),
+        seq(tlv(0x02, b"\x00\xFF\x01"), utc_time("200101000000Z"), seq(reason(4), invalidity)),
+        seq(integer(0x1234), utc_time("190615120000Z"), seq(opaque)),
     )
     crl_number = explicit(0, seq(seq(oid("2.5.29.20"), octets(integer(7)))))
-    tbs = seq(integer(1), SHA256_RSA, CA, utc("200101000000Z"), utc("300101000000Z"), entries, crl_number)
+    tbs = seq(integer(1), SHA256_RSA, CA, utc_time("200101000000Z"), utc_time("300101000000Z"), entries, crl_number)
     return seq(tbs, SHA256_RSA, tlv(0x03, b"\x00" + bytes(32)))
 
 
@@ -56,7 +48,7 @@ def ctl_content(extension_count=0, members=None):
         seq(oid("1.3.6.1.4.1.311.10.3.1")),
         octets(b"\x01\x02"),
         integer(0x0201),  # the platform's little-endian blob 01 02: 513
-        utc("200101000000Z"),
+        utc_time("200101000000Z"),
         seq(oid("1.3.14.3.2.26"), NULL),
         seq(*members),
     ]
@@ -76,9 +68,6 @@ def unsigned_ctl(content):
 def catalog_members():
     def name_value(tag_name, flags, value):
         return seq(tlv(0x1E, tag_name.encode("utf-16-be")), integer(flags), octets(value.encode("utf-16-le")))
-
-    def attribute(dotted, *values):
-        return seq(oid(dotted), tlv(0x31, b"".join(values)))
 
     member_hash = lambda text: octets(bytes.fromhex(text))  # noqa: E731
     return [

@@ -6,25 +6,15 @@ File names state the one quirk a fixture exists for.
 Certificates built here carry a signature of zero bytes: nothing reads them for
 their signature, only for their fields."""
 import pathlib
-import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from fixture_der import NULL, explicit, integer, name, octets, oid, pem, seq, set_of, store, tlv  # noqa: E402
+from fixture_der import (NULL, certificate, explicit, integer, name, octets, oid, openssl, pem, seq,  # noqa: E402
+                         store, tlv, validity)
 
 OUT = pathlib.Path(__file__).parent / "fixtures"
 
 
-
-
-def validity():
-    return seq(tlv(0x17, b"000101000000Z"), tlv(0x18, b"20991231235959Z"))
-
-
-def certificate(tbs_fields):
-    algorithm = seq(oid("1.2.840.113549.1.1.11"), NULL)
-    tbs = seq(*tbs_fields)
-    return seq(tbs, algorithm, tlv(0x03, b"\x00" + bytes(32)))
 
 
 def public_key():
@@ -49,10 +39,9 @@ def main():
     (OUT / "pem_certificate_closed_by_end_public_key.pem").write_text(cert_body)
 
     # A trusted certificate (openssl x509 -trustout): the certificate, then its trust settings.
-    trusted = subprocess.run(["openssl", "x509", "-in", str(OUT / "cert_rsa2048.pem"), "-trustout",
-                              "-addtrust", "serverAuth", "-setalias", "Zentrova trusted"],
-                             check=True, capture_output=True, text=True).stdout
-    (OUT / "pem_trusted_certificate.pem").write_text(trusted)
+    trusted = openssl("x509", "-in", str(OUT / "cert_rsa2048.pem"), "-trustout", "-addtrust", "serverAuth",
+                      "-setalias", "Zentrova trusted")
+    (OUT / "pem_trusted_certificate.pem").write_bytes(trusted)
 
     # End lines without a begin line: the lines before the first begin line are
     # a certificate.

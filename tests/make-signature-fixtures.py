@@ -10,12 +10,11 @@ first); signatures come from openssl. File names state the one quirk a fixture
 exists for."""
 import hashlib
 import pathlib
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from fixture_der import NULL, explicit, integer, issuer_and_serial, name, octets, oid, seq, set_of, tlv  # noqa: E402
+from fixture_der import (NULL, attribute, explicit, generalized_time, integer, issuer_and_serial, name,  # noqa: E402
+                         octets, oid, openssl, seq, set_of, tlv, utc_time)
 
 OUT = pathlib.Path(__file__).parent / "fixtures"
 CONTENT = (OUT / "content.txt").read_bytes()
@@ -48,8 +47,7 @@ class Signer:
         self.is_ec = is_ec
 
     def sign(self, data, md):
-        return subprocess.run(["openssl", "dgst", "-" + md, "-keyform", "DER", "-sign", self.key], input=data,
-                              check=True, capture_output=True).stdout
+        return openssl("dgst", "-" + md, "-keyform", "DER", "-sign", self.key, data=data)
 
     def signature_algorithm(self, md):
         return seq(oid(ECDSA[md])) if self.is_ec else seq(oid("1.2.840.113549.1.1.1"), NULL)
@@ -58,18 +56,6 @@ class Signer:
 RSA = Signer("cert_rsa2048.der", "key_rsa2048_pkcs8.der", False)
 EC = Signer("cert_ec_p256.der", "key_ec_p256_pkcs8.der", True)
 CA = (OUT / "ca_rsa2048.der").read_bytes()
-
-
-def attribute(attr_oid, *values):
-    return seq(oid(attr_oid), set_of(*values))
-
-
-def utc_time(text):
-    return tlv(0x17, text.encode())
-
-
-def generalized_time(text):
-    return tlv(0x18, text.encode())
 
 
 def digest_algorithm(md):

@@ -11,18 +11,17 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <commctrl.h>
-
-#include <memory>
 
 #include "png_writer.h"
 
@@ -262,6 +261,11 @@ bool capture(const std::wstring& path) {
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) {
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return false;
+  }
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
   GdiFlush();
@@ -546,9 +550,7 @@ struct SoakCounts {
 int dialogsDismissed = 0;
 
 BOOL CALLBACK cancelDialog(HWND window, LPARAM) {
-  wchar_t className[16] = {};
-  GetClassNameW(window, className, 16);
-  if (IsWindowVisible(window) && std::wcscmp(className, L"#32770") == 0) {
+  if (IsWindowVisible(window) && className(window) == L"#32770") {
     PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
     ++dialogsDismissed;
   }
@@ -597,6 +599,7 @@ bool soak(int rounds, const std::vector<std::wstring>& files, const std::wstring
       FreeLibrary(module.handle);
       pump(20);
       if (!loadModule(modulePath)) {
+        KillTimer(nullptr, timer);
         out(L"cannot load " + modulePath);
         return false;
       }
