@@ -8,6 +8,7 @@
 #include "decoding/integer_format.h"
 #include "decoding/oid_format.h"
 #include "documents/key_fields.h"
+#include "documents/message_documents.h"
 #include "documents/text.h"
 
 namespace zentrova {
@@ -18,7 +19,7 @@ std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(),
 
 }  // namespace
 
-TCTL::TCTL(const crypto::Ctl& ctl) {
+TCTL::TCTL(const crypto::Ctl& ctl, TDocuments& documents) {
   const crypto::Bytes& message = ctl.message.der;
   Data.assign(message.begin(), message.end());
   ContentType = 2;
@@ -75,8 +76,17 @@ TCTL::TCTL(const crypto::Ctl& ctl) {
     Entries.push_back(std::move(entry));
   }
 
-  SignersReadable = ctl.signersReadable;
-  Signers = ctl.message.signers;
+  LoadCertFromMsg(documents, ctl.message);
+  // The signers were read with the list: the signature is built from that
+  // parse. A message without signers, or one whose signer infos could not be
+  // read (ctl.signersReadable), has none; nothing here fails the list.
+  try {
+    Sign = std::make_unique<TSign>(ctl.message, documents);
+    Sign->ContentType = ContentType;
+    MatchCert(documents, *Sign);
+  } catch (...) {
+    Sign.reset();
+  }
 }
 
 }  // namespace zentrova

@@ -1,6 +1,7 @@
 #pragma once
 // A certificate trust list (catalog files included) as the viewer shows it:
-// every field formatted once, when the document is built.
+// every field formatted once, when the document is built, and the signature of
+// the message that carries it.
 
 #include <cstdint>
 #include <memory>
@@ -10,14 +11,19 @@
 #include "crypto/ctl.h"
 #include "decoding/time_format.h"
 #include "documents/document_records.h"
+#include "documents/sign.h"
 
 namespace zentrova {
 
+class TDocuments;
+
 class TCTL {
  public:
-  // The certificates and CRLs of the list's message are the loader's to hand
-  // to the window's lists, before the list itself joins them.
-  explicit TCTL(const crypto::Ctl& ctl);
+  // The certificates and CRLs of the list's message join documents' lists, and
+  // the message's signers (already parsed with the list) make Sign, matched to
+  // documents' certificates. A signature that cannot be read leaves Sign empty
+  // and never fails the list.
+  TCTL(const crypto::Ctl& ctl, TDocuments& documents);
   TCTL(const TCTL&) = delete;
   TCTL& operator=(const TCTL&) = delete;
 
@@ -41,10 +47,9 @@ class TCTL {
   std::wstring SHA1HASH;
   std::wstring MD5HASH;
   std::vector<uint8_t> Data;  // the signed message that carries the list
-  // The carrying message's signers, one group each in the tree; empty when it
-  // has none or they cannot be read.
-  std::vector<crypto::SignerInfo> Signers;
-  bool SignersReadable = true;
+  // The carrying message's signature; none when it has no signers or they
+  // cannot be read.
+  std::unique_ptr<TSign> Sign;
 };
 
 }  // namespace zentrova

@@ -1,9 +1,6 @@
 #include "documents/list_rows.h"
 
-#include "decoding/hex_format.h"
-#include "decoding/names.h"
-#include "decoding/oid_format.h"
-#include "documents/text.h"
+#include "documents/sign_rows.h"
 
 namespace zentrova {
 
@@ -15,10 +12,6 @@ std::wstring OptionalDateText(asn::DateTime value) { return value == 0 ? std::ws
 void AddExtensionRow(RowList& rows, const TExtProp& ext, Row* parent) {
   rows.AddNode(ext.PropStr, ext.PropVal, L"", ext.Critical ? ntCriticalExt : ntGeneral, row_color::kExtensions,
                parent, ext.IsHEX);
-}
-
-std::wstring signerIssuerText(const crypto::SignerInfo& signer) {
-  return signer.issuer.empty() ? std::wstring() : toWide(asn::BuildNameForms(signer.issuer, false).full);
 }
 
 }  // namespace
@@ -60,7 +53,7 @@ void ExpandCollapsedExtensions(Row& row, const TCTL& ctl) {
   row.MultiLine = isMultiLineRow(ntGeneral);
 }
 
-void BuildCTLRows(RowList& rows, const TCTL& ctl, const TDocuments& documents) {
+void BuildCTLRows(RowList& rows, const TCTL& ctl, const TDocuments& documents, bool ShowSignValue) {
   using namespace row_color;
   rows.AddNode(L"Format", documents.FormatString(ctl.ContentType), L"", ntGeneral, kHeader, nullptr, false);
   rows.AddNode(L"Version", ctl.Version, L"", ntGeneral, kHeader, nullptr, false);
@@ -85,26 +78,8 @@ void BuildCTLRows(RowList& rows, const TCTL& ctl, const TDocuments& documents) {
   rows.AddNode(L"SHA1 Thumbprint", ctl.SHA1HASH, L"", ntHex, kThumbprints, nullptr, false);
   rows.AddNode(L"MD5 Thumbprint", ctl.MD5HASH, L"", ntHex, kThumbprints, nullptr, false);
 
-  // The signer groups of the carrying message. The full signature rows (time
-  // stamps, verification verdict, attributes) come from the signed-message
-  // document; until a trust list carries one, each group names its signer.
-  for (size_t i = 0; i < ctl.Signers.size(); ++i) {
-    const crypto::SignerInfo& signer = ctl.Signers[i];
-    const std::wstring caption = ctl.Signers.size() == 1 ? L"Signature" : L"Signature " + std::to_wstring(i + 1);
-    Row* group = rows.AddNode(caption, L"", L"", ntSigner, kSigner, nullptr, false);
-    if (!signer.issuer.empty()) {
-      rows.AddNode(L"Issuer", signerIssuerText(signer), L"", ntGeneral, kSigner, group, false);
-      rows.AddNode(L"Serial number", toWide(asn::FormatHex(signer.serialNumber)), L"", ntHex, kSigner, group, false);
-    } else {
-      rows.AddNode(L"Subject key identifier", toWide(asn::FormatHex(signer.subjectKeyIdentifier)), L"", ntHex,
-                   kSigner, group, false);
-    }
-    rows.AddNode(L"Digest algorithm", toWide(asn::FormatOID(signer.digestAlgorithm.oid)), L"", ntGeneral, kSigner,
-                 group, false);
-    rows.AddNode(L"Signature algorithm", toWide(asn::FormatOID(signer.signatureAlgorithm.oid)), L"", ntGeneral,
-                 kSigner, group, false);
-    group->Expanded = true;
-  }
+  // The signer groups of the carrying message, as the signature tab shows them.
+  if (ctl.Sign) AddSignerRows(rows, *ctl.Sign, ShowSignValue, false);
 }
 
 }  // namespace zentrova

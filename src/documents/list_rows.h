@@ -12,7 +12,9 @@ namespace zentrova {
 inline constexpr size_t kMaxListedCTLExtensions = 10;
 
 void BuildCRLRows(RowList& rows, const TCRL& crl, const TDocuments& documents);
-void BuildCTLRows(RowList& rows, const TCTL& ctl, const TDocuments& documents);
+// A trust list's header, extensions and thumbprints, then the signer groups of
+// its signature as the signature tab shows them.
+void BuildCTLRows(RowList& rows, const TCTL& ctl, const TDocuments& documents, bool ShowSignValue = false);
 
 // A trust list's extension rows under parent, in order.
 void AddCTLExtensionRows(RowList& rows, const TCTL& ctl, Row* parent);

@@ -102,16 +102,7 @@ void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
           if (parsed.crl) documents.CRLList.push_back(std::make_unique<TCRL>(std::move(*parsed.crl)));
           break;
         case ContentType::Ctl:
-          if (parsed.ctl) {
-            // The list's certificates and CRLs come before the list; matching
-            // its signers never fails the list.
-            LoadCertFromMsg(documents, parsed.ctl->message);
-            try {
-              MatchCert(documents, parsed.ctl->message);
-            } catch (const asn::DerError&) {
-            }
-            documents.CTLList.push_back(std::make_unique<TCTL>(*parsed.ctl));
-          }
+          if (parsed.ctl) documents.CTLList.push_back(std::make_unique<TCTL>(*parsed.ctl, documents));
           break;
         case ContentType::Pkcs10:
           // A request whose fields cannot be shown is skipped like one that does not parse.

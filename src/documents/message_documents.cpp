@@ -58,16 +58,6 @@ void MatchCert(TDocuments& documents, TSign& sign) {
   }
 }
 
-void MatchCert(TDocuments& documents, const crypto::SignedMessage& message) {
-  for (const crypto::SignerInfo& signer : message.signers) {
-    if (signer.issuer.empty()) continue;  // named by key identifier: no issuer and serial to compare
-    const std::wstring issuer = IssuerText(signer.issuer);
-    const std::wstring serial = SerialText(signer.serialNumber);
-    for (const auto& cert : documents.CertList)
-      if (IsIssuedAs(*cert, issuer, serial)) cert->Signing = true;
-  }
-}
-
 void LoadSignedMessage(TDocuments& documents, const crypto::SignedMessage& message, uint32_t contentType) {
   LoadCertFromMsg(documents, message);
   try {

@@ -32,9 +32,6 @@ void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message
 // number, compared as text) and names the signers and the counter-signers from
 // them; when several match, the last one names.
 void MatchCert(TDocuments& documents, TSign& sign);
-// Only marks the certificates of the message's signers (a trust list's signers
-// have no signature document to name).
-void MatchCert(TDocuments& documents, const crypto::SignedMessage& message);
 
 // The message's certificates and CRLs, then its signature document (which adds
 // those of its time-stamp tokens and nested signatures) with contentType, its

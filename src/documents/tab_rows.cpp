@@ -7,7 +7,8 @@
 
 namespace zentrova {
 
-void BuildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, asn::DateTime now) {
+void BuildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, asn::DateTime now,
+                  bool ShowSignValue) {
   const TabCounts counts = CountTabs(documents);
   if (TabIndex < 0 || TabIndex >= tabCount(counts)) return;
   switch (GetDocTypeByTab(counts, TabIndex)) {
@@ -16,10 +17,11 @@ void BuildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, 
                     now);
       break;
     case dtSign:
-      if (documents.Sign) BuildSignRows(rows, *documents.Sign, documents, false);
+      if (documents.Sign) BuildSignRows(rows, *documents.Sign, documents, ShowSignValue);
       break;
     case dtCTL:
-      BuildCTLRows(rows, *documents.CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, TabIndex))), documents);
+      BuildCTLRows(rows, *documents.CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, TabIndex))), documents,
+                   ShowSignValue);
       break;
     case dtCRL:
       BuildCRLRows(rows, *documents.CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, TabIndex))), documents);

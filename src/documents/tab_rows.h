@@ -8,8 +8,10 @@
 
 namespace zentrova {
 
-// The rows of the tab's document as a fill shows them at "now"; builds nothing
-// for a tab that does not exist.
-void BuildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, asn::DateTime now);
+// The rows of the tab's document as a fill shows them at "now" (with the
+// signature values when ShowSignValue is set); builds nothing for a tab that
+// does not exist.
+void BuildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, asn::DateTime now,
+                  bool ShowSignValue = false);
 
 }  // namespace zentrova

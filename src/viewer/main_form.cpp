@@ -202,7 +202,7 @@ void TMainForm::TabControlChange() {
       break;
     default: {
       RowList rows;
-      BuildTabRows(rows, *this, tab, NowLocal());
+      BuildTabRows(rows, *this, tab, NowLocal(), Settings.ShowSignValue);
       ShowRows(rows);
       break;
     }

@@ -47,7 +47,9 @@ bool TMainForm::Find(const std::wstring& SearchStr, bool flMatchCase, bool flWho
 
   const asn::DateTime now = NowLocal();
   const auto hit = SearchOtherTabs(TabControl.selected(), tabCount(Counts()), pattern,
-                                   [this, now](int32_t tab, RowList& list) { BuildTabRows(list, *this, tab, now); });
+                                   [this, now](int32_t tab, RowList& list) {
+                                     BuildTabRows(list, *this, tab, now, Settings.ShowSignValue);
+                                   });
   if (!hit) return false;
   ChooseTab(hit->Tab);
   ui::VNode* node = CertVT.getFirst();

@@ -31,7 +31,10 @@ using testing_support::TempFolder;
 // Tabs: Signatures, CTL, two certificates, CRL, public key.
 void everyKind(TDocuments& documents, const PasswordPrompt&) {
   documents.Sign = std::make_unique<TSign>();
-  documents.CTLList.push_back(std::make_unique<TCTL>(crypto::parseCtl(fixtureBytes("ctl_pkcs7_layout.stl"))));
+  // The list's own certificates stay out of these tabs.
+  TDocuments carried;
+  documents.CTLList.push_back(
+      std::make_unique<TCTL>(crypto::parseCtl(fixtureBytes("ctl_pkcs7_layout.stl")), carried));
   documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(fixtureBytes("cert_rsa2048.der"))));
   documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(fixtureBytes("cert_v1_no_extensions.der"))));
   documents.CRLList.push_back(std::make_unique<TCRL>(crypto::parseCrl(fixtureBytes("crl_two_entries_reason.der"))));

@@ -125,7 +125,39 @@ TEST(CTLDocument, HeaderUsagesSequenceNumberAndCarriedCertificates) {
               1);
     const auto lines = rowLines(*documents, dtCTL);
     EXPECT_TRUE(hasLine(lines, L"Next update="));
-    EXPECT_TRUE(hasLine(lines, L"Signature="));
+  }
+}
+
+// The signer group of a trust list is the signature tab's: named from the
+// carried certificate, its algorithms, signed attributes and verdict; the time
+// stamp caption has no kind; the signature value only with ShowSignValue.
+TEST(CTLTree, SignerGroupsAreTheSignatureTabsGroups) {
+  for (const char* name : {"ctl_cms_layout.stl", "ctl_pkcs7_layout.stl"}) {
+    SCOPED_TRACE(name);
+    const auto documents = load(name);
+    const TCTL& ctl = *documents->CTLList[0];
+    ASSERT_NE(ctl.Sign, nullptr);
+    ASSERT_EQ(ctl.Sign->Signers.size(), 1u);
+    const auto lines = rowLines(*documents, dtCTL);
+    const auto signer = std::find(lines.begin(), lines.end(), L"Signature=RSA Signer");
+    ASSERT_NE(signer, lines.end());
+    EXPECT_EQ(lines.end() - signer - 1, static_cast<std::ptrdiff_t>(5 + ctl.Sign->Signers[0].Attrs.size()));
+    EXPECT_EQ(signer[1], L"  Certificate issuer=CN=Zentrova Test CA, O=Zentrova Tests, C=DE");
+    EXPECT_EQ(signer[2], L"  Certificate serial number=10 01");
+    EXPECT_EQ(signer[3].rfind(L"  Hash algorithm=sha256", 0), 0u);
+    EXPECT_EQ(signer[4].rfind(L"  Hash encription algorithm=RSA", 0), 0u);
+    EXPECT_EQ(lines.back(), L"  Verified=Yes");
+
+    // The fill with the signature values on: one row more, after the fixed rows.
+    RowList rows;
+    BuildCTLRows(rows, ctl, *documents, true);
+    const Row& group = *rows.rows().back();
+    EXPECT_EQ(group.Rec.NodeType, ntSigner);
+    EXPECT_TRUE(group.Expanded);
+    ASSERT_GE(group.Children.size(), 5u);
+    EXPECT_EQ(group.Children[4]->Rec.Param, L"Signature");
+    EXPECT_EQ(group.Children[4]->Rec.Val, ctl.Sign->Signers[0].Signature);
+    EXPECT_EQ(group.Children.size(), 6 + ctl.Sign->Signers[0].Attrs.size());
   }
 }
 
@@ -157,16 +189,22 @@ TEST(CTLTree, TenExtensionsListedElevenCollapsed) {
 }
 
 TEST(CTLDocument, SignersWithoutCertificateOrUnreadable) {
+  // A signature that cannot be read: the list opens with all its entries and
+  // its certificates, and its tree ends with the thumbprints.
   const auto unreadable = load("ctl_unreadable_signer_info.stl");
   ASSERT_EQ(unreadable->CTLList.size(), 1u);
-  EXPECT_FALSE(unreadable->CTLList[0]->SignersReadable);
+  EXPECT_EQ(unreadable->CTLList[0]->Sign, nullptr);
   EXPECT_EQ(unreadable->CTLList[0]->Entries.size(), 1u);
   EXPECT_EQ(unreadable->CertList.size(), 1u);
   EXPECT_EQ(rowLines(*unreadable, dtCTL).back().rfind(L"MD5 Thumbprint=", 0), 0u);
 
+  // No certificate to name the signer or check its signature with.
   const auto withoutCertificate = load("ctl_signed_without_signer_certificate.stl");
   EXPECT_TRUE(withoutCertificate->CertList.empty());
-  EXPECT_TRUE(hasLine(rowLines(*withoutCertificate, dtCTL), L"Signature="));
+  const auto lines = rowLines(*withoutCertificate, dtCTL);
+  EXPECT_TRUE(hasLine(lines, L"Signature="));
+  EXPECT_TRUE(hasLine(lines, L"  Certificate serial number=10 01"));
+  EXPECT_EQ(lines.back(), L"  Verified=No");
 
   const auto catalog = load("catalog_members_name_values.cat");
   ASSERT_EQ(catalog->CTLList.size(), 1u);
