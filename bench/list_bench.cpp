@@ -13,7 +13,6 @@
 #include "bench.h"
 #include "lister_exports.h"
 #include "crypto/classify.h"
-#include "crypto/thumbprint.h"
 #include "ui/clipboard.h"
 #include "dialogs/crl_entry_form.h"
 #include "documents/document_lists.h"
@@ -80,17 +79,16 @@ void openingSteps(const char* arch, const std::wstring& file) {
   std::vector<uint8_t> bytes = zentrova::ReadWholeFile(file);
   bench::report(arch, "big_crl_step_read", bench::millisecondsSince(start), "ms");
   start = bench::Clock::now();
-  auto found = crypto::classify(bytes);
+  auto found = crypto::classify(bytes, &bytes);
   bench::report(arch, "big_crl_step_classify_and_parse", bench::millisecondsSince(start), "ms");
   if (!found || !found->parsed.crl) return;
-  crypto::Crl crl = std::move(*found->parsed.crl);
   start = bench::Clock::now();
-  (void)crypto::sha1Thumbprint(crl.der);
-  (void)crypto::md5Thumbprint(crl.der);
-  bench::report(arch, "big_crl_step_thumbprints", bench::millisecondsSince(start), "ms");
-  start = bench::Clock::now();
-  zentrova::TCRL document(std::move(crl));
+  zentrova::TCRL document(std::move(*found->parsed.crl));
   bench::report(arch, "big_crl_step_document", bench::millisecondsSince(start), "ms");
+  // Off the opening: the thumbprint worker's work, after the first paint.
+  start = bench::Clock::now();
+  document.Thumbprints.Compute();
+  bench::report(arch, "big_crl_thumbprints_worker", bench::millisecondsSince(start), "ms");
 }
 
 void entriesWindow(const char* arch, const std::wstring& file) {

@@ -138,7 +138,7 @@ const SignedMessage& messageOf(const Classification& object, std::optional<Signe
 
 }  // namespace
 
-std::optional<BinaryClassification> classifyBinaryParsed(ByteView bytes) {
+std::optional<BinaryClassification> classifyBinaryParsed(ByteView bytes, Bytes* owner) {
   if (bytes.empty()) return std::nullopt;
   BinaryClassification found{ContentType::Certificate, {}, std::nullopt};
   if ((found.parsed.certificate = tryParse([&] { return parseCertificate(bytes); }))) return found;
@@ -156,7 +156,8 @@ std::optional<BinaryClassification> classifyBinaryParsed(ByteView bytes) {
       return found;
     }
   }
-  if ((found.parsed.crl = tryParse([&] { return parseCrl(bytes); }))) {
+  // Taken over only once the bytes parse as a list; otherwise the owner keeps them.
+  if ((found.parsed.crl = tryParse([&] { return owner ? parseCrl(std::move(*owner)) : parseCrl(bytes); }))) {
     found.contentType = ContentType::Crl;
     return found;
   }
@@ -204,9 +205,10 @@ std::optional<ContentType> classifyBinary(ByteView bytes) {
   return std::nullopt;
 }
 
-std::optional<Classification> classify(ByteView file) {
-  if (auto found = classifyBinaryParsed(file)) {
-    Bytes object = found->embeddedSignature ? std::move(*found->embeddedSignature) : toBytes(file);
+std::optional<Classification> classify(ByteView file, Bytes* owner) {
+  if (auto found = classifyBinaryParsed(file, owner)) {
+    const bool taken = owner && found->parsed.crl;
+    Bytes object = found->embeddedSignature ? std::move(*found->embeddedSignature) : taken ? Bytes() : toBytes(file);
     return Classification{found->contentType, FormatType::Binary, std::move(object), std::move(found->parsed)};
   }
   const std::optional<std::string> text = asciiText(file);
@@ -257,7 +259,7 @@ std::vector<StoreItem> crlsOf(const Classification& object) {
   std::optional<SignedMessage> message;
   switch (object.contentType) {
     case ContentType::Crl:
-      items.push_back({object.object, {}});
+      items.push_back({object.parsed.crl ? object.parsed.crl->der : object.object, {}});
       break;
     case ContentType::SerializedStore:
       return parsedOr(object.parsed.store, store, [&] { return parseSerializedStore(object.object); }).crls;

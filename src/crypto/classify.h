@@ -63,7 +63,10 @@ struct Classification {
 };
 
 // nullopt when the bytes are none of the known objects in any encoding.
-std::optional<Classification> classify(ByteView file);
+// owner, when given, is the vector that holds file: a binary revocation list
+// takes its bytes over (they become parsed.crl->der, and object stays empty)
+// instead of copying them; for anything else the owner keeps them.
+std::optional<Classification> classify(ByteView file, Bytes* owner = nullptr);
 
 // The content type of already decoded bytes.
 std::optional<ContentType> classifyBinary(ByteView bytes);
@@ -73,8 +76,8 @@ struct BinaryClassification {
   ParsedObject parsed;
   std::optional<Bytes> embeddedSignature;  // Pkcs7SignedEmbedded: the signature's bytes
 };
-// The same with what was parsed on the way.
-std::optional<BinaryClassification> classifyBinaryParsed(ByteView bytes);
+// The same with what was parsed on the way; owner as for classify.
+std::optional<BinaryClassification> classifyBinaryParsed(ByteView bytes, Bytes* owner = nullptr);
 
 // The certificates of a classified object, in its order, with friendly names
 // where a store carries them: a certificate, a serialized store or item, a

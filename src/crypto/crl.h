@@ -58,7 +58,8 @@ struct Crl {
 
 Crl parseCrl(ByteView der);
 // Takes the bytes over instead of copying them: a large list is held once.
-// The bytes must be exactly one CRL.
+// The bytes must be exactly one CRL; when they are not, they stay where they
+// were.
 Crl parseCrl(Bytes&& der);
 
 // The extensions in the content of an Extensions SEQUENCE; FormatError when

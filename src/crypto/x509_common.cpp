@@ -80,9 +80,35 @@ void addMinutes(CivilTime& t, int minutes) {
   }
 }
 
+void checkRange(const CivilTime& t) {
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) || t.hour > 23 ||
+      t.minute > 59 || t.second > 60)
+    fail("time out of range");
+}
+
+// Two decimal digits at pos (the caller has checked that they are there).
+bool twoDigits(ByteView text, size_t pos, int& value) {
+  const unsigned high = text[pos] - 0x30u, low = text[pos + 1] - 0x30u;
+  value = static_cast<int>(high * 10 + low);
+  return high <= 9 && low <= 9;
+}
+
 }  // namespace
 
 CivilTime parseTime(uint8_t tag, ByteView text) {
+  // The usual UTCTime, YYMMDDHHMMSSZ, in one go: a revocation list has a
+  // million of them. Anything else takes the general path below.
+  if (tag == asn::kTagUtcTime && text.size() == 13 && text[12] == 'Z') {
+    int field[6];
+    bool digitsOnly = true;
+    for (size_t i = 0; i < 6; ++i) digitsOnly &= twoDigits(text, 2 * i, field[i]);
+    if (digitsOnly) {
+      CivilTime t{field[0] < 50 ? 2000 + field[0] : 1900 + field[0], field[1], field[2], field[3], field[4], field[5], 0};
+      checkRange(t);
+      if (t.second == 60) t.second = 59;
+      return t;
+    }
+  }
   CivilTime t;
   size_t pos = 0;
   if (tag == asn::kTagUtcTime) {
@@ -116,9 +142,7 @@ CivilTime parseTime(uint8_t tag, ByteView text) {
     }
     if (!any) fail("time: empty fraction");
   }
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) || t.hour > 23 ||
-      t.minute > 59 || t.second > 60)
-    fail("time out of range");
+  checkRange(t);
   if (t.second == 60) t.second = 59;  // a leap second cannot be represented downstream
   if (pos < text.size() && text[pos] == 'Z') {
     ++pos;

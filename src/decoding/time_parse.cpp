@@ -11,16 +11,6 @@ int DaysInMonth(int year, int month) {
   return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-std::optional<int> DecimalField(std::string_view text, size_t pos, size_t count) {
-  if (pos > text.size() || count > text.size() - pos) return std::nullopt;
-  int value = 0;
-  for (size_t i = pos; i < pos + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
 std::optional<CivilTime> ParsePositionalGeneralizedTime(std::string_view text) {
   const auto year = DecimalField(text, 0, 4), month = DecimalField(text, 4, 2), day = DecimalField(text, 6, 2);
   const auto hour = DecimalField(text, 8, 2), minute = DecimalField(text, 10, 2), second = DecimalField(text, 12, 2);

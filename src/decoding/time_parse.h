@@ -15,8 +15,17 @@ bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 
 // The decimal number of count digits at pos; nullopt when the text is shorter
-// or one of them is not a digit.
-std::optional<int> DecimalField(std::string_view text, size_t pos, size_t count);
+// or one of them is not a digit. Inline: a revocation list reads six of these
+// for each of a million entries.
+inline std::optional<int> DecimalField(std::string_view text, size_t pos, size_t count) {
+  if (pos > text.size() || count > text.size() - pos) return std::nullopt;
+  int value = 0;
+  for (size_t i = pos; i < pos + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
 
 // A time-stamp token's GeneralizedTime read by position: year, month, day,
 // hour, minute and second from the first fourteen characters, milliseconds

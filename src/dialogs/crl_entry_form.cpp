@@ -31,7 +31,7 @@ std::wstring TCRLEntryForm::EntryText(uint32_t entry, int column) const {
   switch (column) {
     case 0: return std::to_wstring(entry + 1);
     case 1: return CRL.SerialNumber(record);
-    case 2: return zentrova::toWide(asn::FormatDateTime(asn::FromDateTime(record.RevocationDate)));
+    case 2: return zentrova::toWide(asn::FormatDateTime(asn::FromDateTime(CRL.RevocationDate(record))));
     default: return {};
   }
 }

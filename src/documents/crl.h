@@ -2,18 +2,24 @@
 // A certificate revocation list as the viewer shows it.
 //
 // The header and the list's extensions are formatted once, like every other
-// document. A list may hold a million entries, so an entry is a fixed record
-// into the list's own bytes (Data) with its local revocation date already
-// converted; the text of an entry extension is formatted once per distinct
-// encoding (a reason code repeats a million times) and shared.
+// document. A list may hold a million entries: every entry is decoded and
+// checked when the list is parsed, and kept as the parser's fixed record into
+// the list's own bytes (Data). Its texts are made only when they are shown or
+// exported: the local revocation date, the serial number in hex and the
+// extensions, whose texts are kept per distinct encoding while they are asked
+// for (a reason code repeats a million times).
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "crypto/crl.h"
 #include "decoding/time_format.h"
 #include "documents/document_records.h"
+#include "documents/list_thumbprints.h"
+#include "documents/local_dates.h"
 
 namespace zentrova {
 
@@ -24,12 +30,8 @@ class TCRL {
   TCRL(const TCRL&) = delete;
   TCRL& operator=(const TCRL&) = delete;
 
-  struct TEntry {
-    uint32_t SerialOffset = 0;  // the serial number's bytes in Data, most significant first
-    uint32_t SerialLength = 0;
-    uint32_t ExtSet = 0;  // its extensions: an index into the shared extension sets
-    asn::DateTime RevocationDate = 0;  // local; 0 when the conversion fails
-  };
+  // Positions in Data and the UTC revocation time (24 bytes an entry).
+  using TEntry = crypto::CrlEntry;
 
   uint32_t ContentType = 3;
   std::wstring Version;
@@ -43,27 +45,25 @@ class TCRL {
   asn::DateTime NextUpdate = 0;
   std::vector<TExtProp> Exts;
   std::vector<TEntry> Entries;
-  std::wstring SHA1HASH;
-  std::wstring MD5HASH;
-  std::vector<uint8_t> Data;
+  SharedBytes Data;  // the list's complete DER encoding
+  ListThumbprints Thumbprints;
 
-  asn::ByteView SerialBytes(const TEntry& entry) const {
-    return asn::ByteView(Data).subspan(entry.SerialOffset, entry.SerialLength);
-  }
+  asn::ByteView SerialBytes(const TEntry& entry) const { return bytes_.subspan(entry.serialOffset, entry.serialLength); }
   // FormatHex of the serial number, most significant byte first.
   std::wstring SerialNumber(const TEntry& entry) const;
-  // The entry's extensions, in order.
-  size_t ExtCount(const TEntry& entry) const { return setStarts_[entry.ExtSet + 1] - setStarts_[entry.ExtSet]; }
-  const TExtProp& Ext(const TEntry& entry, size_t index) const {
-    return entryExts_[setMembers_[setStarts_[entry.ExtSet] + index]];
-  }
-  // Distinct entry extensions formatted (for tests and benchmarks).
-  size_t DistinctEntryExts() const { return entryExts_.size(); }
+  // The revocation date in local time; 0 when the conversion fails.
+  asn::DateTime RevocationDate(const TEntry& entry) const { return dates_.convert(entry.revocationDate); }
+  bool HasExts(const TEntry& entry) const { return entry.extensionsLength != 0; }
+  size_t ExtCount(const TEntry& entry) const;
+  // The entry's extension at index (below ExtCount), formatted as every
+  // document formats extensions. The reference is good until the next call.
+  const TExtProp& Ext(const TEntry& entry, size_t index) const;
 
  private:
-  std::vector<TExtProp> entryExts_;     // one per distinct encoding
-  std::vector<uint32_t> setMembers_;    // indexes into entryExts_, set after set
-  std::vector<uint32_t> setStarts_{0, 0};  // set i is members [starts[i], starts[i+1]); set 0 is empty
+  asn::ByteView bytes_;
+  // Texts made for the window and the exports, all on the window's thread.
+  mutable LocalDates dates_;
+  mutable std::unordered_map<std::string_view, TExtProp> extTexts_;  // by the Extension's encoding in Data
 };
 
 }  // namespace zentrova

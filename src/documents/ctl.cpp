@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "crypto/thumbprint.h"
 #include "decoding/attribute_value.h"
 #include "decoding/hex_format.h"
 #include "decoding/integer_format.h"
@@ -19,9 +18,8 @@ std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(),
 
 }  // namespace
 
-TCTL::TCTL(const crypto::Ctl& ctl, TDocuments& documents) {
-  const crypto::Bytes& message = ctl.message.der;
-  Data.assign(message.begin(), message.end());
+TCTL::TCTL(const crypto::Ctl& ctl, TDocuments& documents)
+    : Data(std::make_shared<const std::vector<uint8_t>>(ctl.message.der)), Thumbprints(Data) {
   ContentType = 2;
 
   if (ctl.version && *ctl.version == 0) Version = L"V1";
@@ -44,12 +42,6 @@ TCTL::TCTL(const crypto::Ctl& ctl, TDocuments& documents) {
   Exts.reserve(ctl.extensions.size());
   for (const crypto::Extension& extension : ctl.extensions)
     Exts.push_back(ExtensionProp(extension.oid, extension.critical, extension.value));
-  try {
-    SHA1HASH = toWide(asn::FormatHex(crypto::sha1Thumbprint(message)));
-    MD5HASH = toWide(asn::FormatHex(crypto::md5Thumbprint(message)));
-  } catch (...) {
-    // A digest the platform cannot compute leaves its row empty.
-  }
 
   // A catalog names the same few attribute types thousands of times.
   std::map<std::string, std::wstring> names;

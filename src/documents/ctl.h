@@ -11,6 +11,7 @@
 #include "crypto/ctl.h"
 #include "decoding/time_format.h"
 #include "documents/document_records.h"
+#include "documents/list_thumbprints.h"
 #include "documents/sign.h"
 
 namespace zentrova {
@@ -44,9 +45,8 @@ class TCTL {
   std::wstring SubjAlgParam;
   std::vector<TExtProp> Exts;
   std::vector<TEntry> Entries;
-  std::wstring SHA1HASH;
-  std::wstring MD5HASH;
-  std::vector<uint8_t> Data;  // the signed message that carries the list
+  SharedBytes Data;  // the signed message that carries the list
+  ListThumbprints Thumbprints;
   // The carrying message's signature; none when it has no signers or they
   // cannot be read.
   std::unique_ptr<TSign> Sign;

@@ -126,7 +126,7 @@ void WriteCRLEntriesTSV(const TCRL& crl, const GeneralDateTime& dateText, const 
   for (const TCRL::TEntry& entry : crl.Entries) {
     appendHexWithBlanks(out.buffer(), crl.SerialBytes(entry));
     out.buffer() += L'\t';
-    out.buffer() += dateText(entry.RevocationDate);
+    out.buffer() += dateText(crl.RevocationDate(entry));
     out.line();
   }
   out.flush();
@@ -144,21 +144,21 @@ void WriteCRLEntriesXML(const TCRL& crl, const TextSink& sink) {
   for (const TCRL::TEntry& entry : crl.Entries) {
     text += L"    <Certificate SerialNumber=\"";
     appendHexWithoutBlanks(text, crl.SerialBytes(entry));
-    if (entry.RevocationDate != lastDate) {
-      lastDate = entry.RevocationDate;
+    const asn::DateTime date = crl.RevocationDate(entry);
+    if (date != lastDate) {
+      lastDate = date;
       lastDateText = XmlDateTime(lastDate, separator);
     }
     text += L'"';
     appendAttribute(text, L"RevocationDate", lastDateText);
-    const size_t count = crl.ExtCount(entry);
-    if (count == 0) {
+    if (!crl.HasExts(entry)) {
       text += L"/>";
       out.line();
       continue;
     }
     text += L'>';
     out.line();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0, count = crl.ExtCount(entry); i < count; ++i) {
       const TExtProp& ext = crl.Ext(entry, i);
       appendOidNameValue(out, L"Extention", ext.PropOID, ext.PropStr, ext.PropVal);
     }

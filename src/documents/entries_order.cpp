@@ -88,7 +88,7 @@ EntryOrder SortCRLEntries(const TCRL& crl, int column, bool descending) {
   if (column == 2) {
     std::vector<Keyed> keyed(crl.Entries.size());
     for (uint32_t i = 0; i < keyed.size(); ++i)
-      keyed[i] = {static_cast<uint64_t>(calendarDay(crl.Entries[i].RevocationDate)) ^ (1ull << 63), i};
+      keyed[i] = {static_cast<uint64_t>(calendarDay(crl.RevocationDate(crl.Entries[i]))) ^ (1ull << 63), i};
     return sortKeyed(keyed, descending, [](uint32_t, uint32_t) { return 0; });
   }
   return indexOrder(crl.Entries.size(), descending);

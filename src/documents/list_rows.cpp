@@ -14,6 +14,11 @@ void AddExtensionRow(RowList& rows, const TExtProp& ext, Row* parent) {
                parent, ext.IsHEX);
 }
 
+void AddThumbprintRows(RowList& rows, const ListThumbprints& thumbprints) {
+  rows.AddNode(kSHA1ThumbprintCaption, thumbprints.SHA1HASH, L"", ntHex, row_color::kThumbprints, nullptr, false);
+  rows.AddNode(kMD5ThumbprintCaption, thumbprints.MD5HASH, L"", ntHex, row_color::kThumbprints, nullptr, false);
+}
+
 }  // namespace
 
 void BuildCRLRows(RowList& rows, const TCRL& crl, const TDocuments& documents) {
@@ -34,8 +39,7 @@ void BuildCRLRows(RowList& rows, const TCRL& crl, const TDocuments& documents) {
     for (const TExtProp& ext : crl.Exts) AddExtensionRow(rows, ext, extensions);
     extensions->Expanded = true;
   }
-  rows.AddNode(L"SHA1 Thumbprint", crl.SHA1HASH, L"", ntHex, kThumbprints, nullptr, false);
-  rows.AddNode(L"MD5 Thumbprint", crl.MD5HASH, L"", ntHex, kThumbprints, nullptr, false);
+  AddThumbprintRows(rows, crl.Thumbprints);
 }
 
 void AddCTLExtensionRows(RowList& rows, const TCTL& ctl, Row* parent) {
@@ -75,8 +79,7 @@ void BuildCTLRows(RowList& rows, const TCTL& ctl, const TDocuments& documents, b
     AddCTLExtensionRows(rows, ctl, extensions);
     extensions->Expanded = true;
   }
-  rows.AddNode(L"SHA1 Thumbprint", ctl.SHA1HASH, L"", ntHex, kThumbprints, nullptr, false);
-  rows.AddNode(L"MD5 Thumbprint", ctl.MD5HASH, L"", ntHex, kThumbprints, nullptr, false);
+  AddThumbprintRows(rows, ctl.Thumbprints);
 
   // The signer groups of the carrying message, as the signature tab shows them.
   if (ctl.Sign) AddSignerRows(rows, *ctl.Sign, ShowSignValue, false);

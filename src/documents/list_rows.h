@@ -8,6 +8,10 @@
 
 namespace zentrova {
 
+// The captions of the thumbprint rows, whose values a worker may fill later.
+inline const wchar_t kSHA1ThumbprintCaption[] = L"SHA1 Thumbprint";
+inline const wchar_t kMD5ThumbprintCaption[] = L"MD5 Thumbprint";
+
 // From this many extensions on, a trust list shows them as one collapsed row.
 inline constexpr size_t kMaxListedCTLExtensions = 10;
 

@@ -72,20 +72,21 @@ bool addRequest(TDocuments& documents, const crypto::CertificateRequest& request
 
 }  // namespace
 
-void LoadDocuments(TDocuments& documents, const std::vector<uint8_t>& fileBytes, LoadSettings& settings) {
+void LoadDocuments(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSettings& settings) {
   const std::wstring extension = lowerAsciiExtension(documents.FileName);
   if (extension == L".pfx" || extension == L".p12") {
     LoadPFX(documents, fileBytes, settings);
   } else {
-    LoadCert(documents, fileBytes);
+    LoadCert(documents, std::move(fileBytes));
   }
 }
 
-void LoadCert(TDocuments& documents, const std::vector<uint8_t>& bytes) {
+void LoadCert(TDocuments& documents, std::vector<uint8_t> bytes) {
   using crypto::ContentType;
   using crypto::FormatType;
-  // Classification hands over what it parsed on the way: nothing is parsed twice.
-  std::optional<crypto::Classification> found = crypto::classify(bytes);
+  // Classification hands over what it parsed on the way: nothing is parsed
+  // twice, and a revocation list takes the bytes over.
+  std::optional<crypto::Classification> found = crypto::classify(bytes, &bytes);
   if (found) {
     documents.FormatType = static_cast<uint32_t>(found->formatType);
     const ContentType content = found->contentType;

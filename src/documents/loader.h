@@ -38,11 +38,12 @@ struct LoadSettings {
 
 // Chooses the loader by the extension of documents.FileName and fills the
 // document lists from the file's bytes; throws SilentAbort when the file
-// yields no document.
-void LoadDocuments(TDocuments& documents, const std::vector<uint8_t>& fileBytes, LoadSettings& settings);
+// yields no document. The bytes are taken: a revocation list, which may run to
+// tens of megabytes, keeps them as its own instead of a copy.
+void LoadDocuments(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSettings& settings);
 
 // The loaders, for the tests and for documents that carry others.
-void LoadCert(TDocuments& documents, const std::vector<uint8_t>& fileBytes);
+void LoadCert(TDocuments& documents, std::vector<uint8_t> fileBytes);
 void LoadPFX(TDocuments& documents, const std::vector<uint8_t>& fileBytes, LoadSettings& settings);
 void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes);
 bool LoadCSR(TDocuments& documents, asn::ByteView bytes);

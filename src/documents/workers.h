@@ -21,6 +21,16 @@ struct ValidationHandOver {
   std::wstring Status;                  // read only after Finished
 };
 
+struct ThumbprintsHandOver {
+  std::atomic<bool> Terminated{false};  // set by the list: post nothing
+  std::atomic<bool> Finished{false};    // set by the worker once the texts are written
+  std::wstring SHA1HASH, MD5HASH;       // read only after Finished
+};
+
+// Bytes that a document and a worker hold together: the worker may outlive
+// the document, and the bytes are never changed once shared.
+using SharedBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
 struct WinTrustHandOver {
   std::atomic<bool> Terminated{false};  // set by the signature document: post nothing
   std::atomic<bool> Finished{false};    // set by the worker once Result is written
@@ -39,6 +49,10 @@ class TWorkers {
   // signature, on the worker's own copy of the path. Throws when no worker
   // starts.
   virtual std::shared_ptr<WinTrustHandOver> StartFileHashCheck(std::wstring fileName) = 0;
+  // Starts computing the thumbprint texts of a list's encoding (as
+  // ComputeThumbprintTexts does); listIdentity names the list to whoever is
+  // told of the result and is never followed. Throws when no worker starts.
+  virtual std::shared_ptr<ThumbprintsHandOver> StartThumbprints(SharedBytes encoding, const void* listIdentity) = 0;
 };
 
 }  // namespace zentrova

@@ -7,6 +7,7 @@
 #include <climits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,30 @@ class LookupCache {
 // Formatter answers are kept for values up to this size only.
 constexpr size_t kLargestCachedValue = 1024;
 
+// The types for which the platform has no formatter at all: a catalog names
+// thousands of distinct values of one such type, and asking for each costs the
+// registry look-up again. At most this many types are remembered.
+class TypesWithoutFormatter {
+ public:
+  bool contains(const std::string& dottedOid) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return types_.count(dottedOid) != 0;
+  }
+  void add(const std::string& dottedOid) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (types_.size() < 256) types_.insert(dottedOid);
+  }
+
+ private:
+  std::mutex lock_;
+  std::set<std::string> types_;
+};
+
+TypesWithoutFormatter& typesWithoutFormatter() {
+  static TypesWithoutFormatter types;
+  return types;
+}
+
 std::optional<asn::Text> callFormatter(const std::string& dottedOid, asn::ByteView value) {
   // Multi-line without the hexadecimal fallback: a type the platform has no
   // formatter for fails, and the program's own decoders take over.
@@ -66,7 +91,11 @@ std::optional<asn::Text> callFormatter(const std::string& dottedOid, asn::ByteVi
   DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
   if (!CryptFormatObject(X509_ASN_ENCODING, 0, kFlags, nullptr, dottedOid.c_str(), value.data(),
                          static_cast<DWORD>(value.size()), buffer.data(), &bytes)) {
-    if (GetLastError() != ERROR_MORE_DATA) return std::nullopt;
+    const DWORD error = GetLastError();
+    // The formatter look-up found none for the type (a formatter that exists
+    // and refuses a value reports its own error): none will be found later.
+    if (error == ERROR_FILE_NOT_FOUND) typesWithoutFormatter().add(dottedOid);
+    if (error != ERROR_MORE_DATA) return std::nullopt;
     bytes = 0;
     if (!CryptFormatObject(X509_ASN_ENCODING, 0, kFlags, nullptr, dottedOid.c_str(), value.data(),
                            static_cast<DWORD>(value.size()), nullptr, &bytes)) {
@@ -96,7 +125,7 @@ asn::Text WindowsPlatformServices::rdnKey(const std::string& dottedOid) const {
 }
 
 std::optional<asn::Text> WindowsPlatformServices::formatObject(const std::string& dottedOid, asn::ByteView value) const {
-  if (dottedOid.empty() || value.size() > ULONG_MAX) return std::nullopt;
+  if (dottedOid.empty() || value.size() > ULONG_MAX || typesWithoutFormatter().contains(dottedOid)) return std::nullopt;
   if (value.size() > kLargestCachedValue) return callFormatter(dottedOid, value);
   static LookupCache<std::pair<std::string, std::vector<uint8_t>>, std::optional<asn::Text>, 1024> cache;
   return cache.get({dottedOid, std::vector<uint8_t>(value.begin(), value.end())},

@@ -4,6 +4,7 @@
 #include "platform/chain_engine.h"
 #include "platform/module_reference.h"
 #include "viewer/check_win_trust.h"
+#include "viewer/compute_thumbprints.h"
 #include "viewer/main_form.h"
 
 namespace zentrova {
@@ -27,6 +28,10 @@ std::shared_ptr<ValidationHandOver> TCheckPrc::Start(std::vector<uint8_t> der, H
 
 std::shared_ptr<WinTrustHandOver> TWindowWorkers::StartFileHashCheck(std::wstring fileName) {
   return TCheckWinTrust::Start(caller_, std::move(fileName));
+}
+
+std::shared_ptr<ThumbprintsHandOver> TWindowWorkers::StartThumbprints(SharedBytes encoding, const void* listIdentity) {
+  return TComputeThumbprints::Start(std::move(encoding), caller_, listIdentity);
 }
 
 }  // namespace zentrova

@@ -32,6 +32,7 @@ class TWindowWorkers final : public TWorkers {
     return TCheckPrc::Start(std::move(der), caller_, certIdentity);
   }
   std::shared_ptr<WinTrustHandOver> StartFileHashCheck(std::wstring fileName) override;
+  std::shared_ptr<ThumbprintsHandOver> StartThumbprints(SharedBytes encoding, const void* listIdentity) override;
 
  private:
   HWND caller_;

@@ -113,9 +113,9 @@ std::vector<uint8_t> TMainForm::ShownObjectDER(TDocType type) const {
     case dtCert:
       return CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, tab)))->Data;
     case dtCRL:
-      return CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab)))->Data;
+      return *CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab)))->Data;
     case dtCTL:
-      return CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab)))->Data;
+      return *CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab)))->Data;
     default:
       return {};
   }

@@ -34,13 +34,13 @@ std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName) {
 }
 
 void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(documents.FileName);
+  std::vector<uint8_t> bytes = ReadWholeFile(documents.FileName);
   LoadSettings settings;
   settings.Prompt = prompt;
   settings.LastPFXPassword = moduleState().LastPFXPassword;
   // A PFX that opened is remembered even when it held no certificate.
   try {
-    LoadDocuments(documents, bytes, settings);
+    LoadDocuments(documents, std::move(bytes), settings);
   } catch (...) {
     moduleState().LastPFXPassword = settings.LastPFXPassword;
     throw;

@@ -10,6 +10,7 @@
 
 #include "decoding/oid_format.h"
 #include "documents/cert_rows.h"
+#include "documents/list_rows.h"
 #include "documents/tab_captions.h"
 #include "documents/tab_rows.h"
 #include "ui/input_dialog.h"
@@ -25,6 +26,10 @@ namespace {
 
 // ListCloseWindow's request, handled by the host's loop.
 constexpr UINT kReleaseMessage = WM_USER + 100;
+// Starts the thumbprint worker of the list on display once its tree has been
+// painted: a timer comes after the paint, and the worker then does not compete
+// with the first paint for the processor.
+constexpr UINT_PTR kThumbprintsTimer = 1;
 constexpr int kTabControlId = 1;
 constexpr int kCertVTId = 2;
 const wchar_t kFormClass[] = L"ZentrovaMainForm";
@@ -200,6 +205,12 @@ void TMainForm::TabControlChange() {
     case dtSign:
       FillTreeForSign();
       break;
+    case dtCRL:
+      FillTreeForCRL(*CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab))));
+      break;
+    case dtCTL:
+      FillTreeForCTL(*CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab))));
+      break;
     default: {
       RowList rows;
       BuildTabRows(rows, *this, tab, NowLocal(), Settings.ShowSignValue);
@@ -241,6 +252,63 @@ void TMainForm::WMCertValidated(WPARAM certificate) {
       CertVT.invalidateNode(node);
       return;
     }
+  }
+}
+
+void TMainForm::FillTreeForCRL(TCRL& CRL) {
+  CRL.Thumbprints.Take();
+  RowList rows;
+  BuildCRLRows(rows, CRL, *this);
+  ShowRows(rows);
+  if (CRL.Thumbprints.Pending()) SetTimer(handle(), kThumbprintsTimer, 0, nullptr);
+}
+
+void TMainForm::FillTreeForCTL(TCTL& CTL) {
+  CTL.Thumbprints.Take();
+  RowList rows;
+  BuildCTLRows(rows, CTL, *this, Settings.ShowSignValue);
+  ShowRows(rows);
+  if (CTL.Thumbprints.Pending()) SetTimer(handle(), kThumbprintsTimer, 0, nullptr);
+}
+
+void TMainForm::StartShownThumbprints() {
+  KillTimer(handle(), kThumbprintsTimer);
+  const TabCounts counts = Counts();
+  const int32_t tab = TabControl.selected();
+  TWindowWorkers workers(handle());
+  const std::optional<TDocType> type = CurrentDocType();
+  if (type == dtCRL) {
+    TCRL& crl = *CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab)));
+    crl.Thumbprints.Start(workers, &crl);
+  } else if (type == dtCTL) {
+    TCTL& ctl = *CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab)));
+    ctl.Thumbprints.Start(workers, &ctl);
+  }
+}
+
+void TMainForm::WMThumbprintsComputed(WPARAM list) {
+  // As with validations, the message's pointer is only compared, never followed.
+  for (const auto& crl : CRLList) crl->Thumbprints.Take();
+  for (const auto& ctl : CTLList) ctl->Thumbprints.Take();
+  const ListThumbprints* shown = nullptr;
+  const TabCounts counts = Counts();
+  const int32_t tab = TabControl.selected();
+  const std::optional<TDocType> type = CurrentDocType();
+  if (type == dtCRL) {
+    const TCRL& crl = *CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab)));
+    if (reinterpret_cast<WPARAM>(&crl) == list) shown = &crl.Thumbprints;
+  } else if (type == dtCTL) {
+    const TCTL& ctl = *CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab)));
+    if (reinterpret_cast<WPARAM>(&ctl) == list) shown = &ctl.Thumbprints;
+  }
+  if (!shown || shown->Pending()) return;
+  for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNextSibling(node)) {
+    TNodeRec* rec = CertVT.getData<TNodeRec>(node);
+    if (!rec) continue;
+    if (rec->Param == kSHA1ThumbprintCaption) rec->Val = shown->SHA1HASH;
+    else if (rec->Param == kMD5ThumbprintCaption) rec->Val = shown->MD5HASH;
+    else continue;
+    CertVT.invalidateNode(node);
   }
 }
 
@@ -353,6 +421,13 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_WINTRUST_CHECKED:
       WMWinTrustChecked();
+      return 0;
+    case WM_THUMBPRINTS_COMPUTED:
+      WMThumbprintsComputed(wParam);
+      return 0;
+    case WM_TIMER:
+      if (wParam != kThumbprintsTimer) break;
+      StartShownThumbprints();
       return 0;
     case WM_CONTEXTMENU:
       if (reinterpret_cast<HWND>(wParam) == TabControl.handle()) {

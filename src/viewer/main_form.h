@@ -35,6 +35,7 @@ namespace zentrova {
 // Messages the workers post to the window.
 inline constexpr UINT WM_CERT_VALIDATED = WM_USER + 1;
 inline constexpr UINT WM_WINTRUST_CHECKED = WM_USER + 2;
+inline constexpr UINT WM_THUMBPRINTS_COMPUTED = WM_USER + 3;
 // Asks the window where it stands, for hosts and tests that drive it from the
 // outside: wParam 0 the selected tab, 1 the focused row's index in pre-order
 // (-1 for none), 2 the focused column (-1 without a focused row).
@@ -94,6 +95,14 @@ class TMainForm : public ui::Window, public TDocuments {
   // The certificate on display, or none.
   TCert* ShownCertificate() const;
   void WMCertValidated(WPARAM certificate);
+  // A list's tree; the first fill of a large list starts its thumbprint worker.
+  void FillTreeForCRL(TCRL& CRL);
+  void FillTreeForCTL(TCTL& CTL);
+  // The thumbprints of a list arrived: taken into every list whose worker is
+  // done, and into the rows when that list is on display.
+  void WMThumbprintsComputed(WPARAM list);
+  // The thumbprint worker of the list on display, after its tree's first paint.
+  void StartShownThumbprints();
   // The entries window of the CRL or CTL on display, modal.
   void mnShowEntriesClick();
   void ShowCRLEntries();

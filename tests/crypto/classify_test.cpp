@@ -99,6 +99,35 @@ TEST(Classify, EnumeratesCertificatesAndCrls) {
   EXPECT_EQ(crypto::certificatesOf(*ctl).size(), 2u);
 }
 
+// The loader hands its file over: a binary list keeps the very buffer (no
+// copy of tens of megabytes); anything else, and text, leaves the owner alone.
+TEST(Classify, ABinaryCrlTakesTheOwnersBytesOverAndNothingElseDoes) {
+  asn::Bytes owned = fixture("crl_two_entries_reason.der");
+  const asn::Bytes copy = owned;
+  const uint8_t* buffer = owned.data();
+  const auto crl = crypto::classify(owned, &owned);
+  ASSERT_TRUE(crl && crl->parsed.crl);
+  EXPECT_EQ(crl->parsed.crl->der.data(), buffer);
+  EXPECT_EQ(crl->parsed.crl->der, copy);
+  EXPECT_TRUE(crl->object.empty());
+  ASSERT_EQ(crypto::crlsOf(*crl).size(), 1u);
+  EXPECT_EQ(crypto::crlsOf(*crl)[0].der, copy);
+
+  for (const char* file : {"cert_rsa2048.der", "ctl_cms_layout.stl", "cert_rsa2048.pem", "content.txt"}) {
+    SCOPED_TRACE(file);
+    asn::Bytes kept = fixture(file);
+    const asn::Bytes before = kept;
+    (void)crypto::classify(kept, &kept);
+    EXPECT_EQ(kept, before);
+  }
+  // A list that fails to parse late (its last byte cut) is not taken either.
+  asn::Bytes cut = fixture("crl_two_entries_reason.der");
+  cut.pop_back();
+  const asn::Bytes before = cut;
+  (void)crypto::classify(cut, &cut);
+  EXPECT_EQ(cut, before);
+}
+
 TEST(Classify, PemWithSeveralBlocksGivesTheFirst) {
   const std::string text = crypto::pemEncode("CERTIFICATE", fixture("cert_rsa2048.der")) +
                            crypto::pemEncode("X509 CRL", fixture("crl_no_entries.der"));

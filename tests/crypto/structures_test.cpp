@@ -201,6 +201,13 @@ TEST(Times, UtcAndGeneralizedForms) {
   EXPECT_TRUE((parse(asn::kTagUtcTime, "991231233000-0100") == asn::CivilTime{2000, 1, 1, 0, 30, 0, 0}));
   for (const char* bad : {"20230229120000Z", "2024013112Z9", "20241301000000Z", "2024", "20240101000000Zx"})
     EXPECT_THROW(parse(asn::kTagGeneralizedTime, bad), asn::DerError) << bad;
+  // The thirteen-character UTCTime of a revocation list's entries: checked
+  // like every other form, a leap second kept inside its minute.
+  EXPECT_TRUE((parse(asn::kTagUtcTime, "240229235960Z") == asn::CivilTime{2024, 2, 29, 23, 59, 59, 0}));
+  EXPECT_TRUE((parse(asn::kTagUtcTime, "1001010000Z") == asn::CivilTime{2010, 1, 1, 0, 0, 0, 0}));
+  for (const char* bad : {"230229120000Z", "241301000000Z", "240100120000Z", "240101240000Z", "240101126000Z",
+                          "240101120061Z", "2401011200+0Z", "24010112000/Z", "240101120000z"})
+    EXPECT_THROW(parse(asn::kTagUtcTime, bad), asn::DerError) << bad;
 }
 
 }  // namespace

@@ -207,29 +207,7 @@ TEST(TrustStatus, TextsFromErrorBits) {
   for (const auto& [bits, text] : cases) EXPECT_EQ(TrustStatusText(bits), text) << (bits ? *bits : 0xFFFFFFFFu);
 }
 
-// Workers that start nothing until told: the test plays the worker.
-class HeldWorkers final : public TWorkers {
- public:
-  std::shared_ptr<ValidationHandOver> StartChainValidation(std::vector<uint8_t> der,
-                                                           const void* certIdentity) override {
-    if (refuse) throw std::runtime_error("no thread");
-    started.push_back({std::move(der), certIdentity});
-    auto handOver = std::make_shared<ValidationHandOver>();
-    handOvers.push_back(handOver);
-    return handOver;
-  }
-  std::shared_ptr<WinTrustHandOver> StartFileHashCheck(std::wstring) override {
-    if (refuse) throw std::runtime_error("no thread");
-    return std::make_shared<WinTrustHandOver>();
-  }
-  struct Start {
-    std::vector<uint8_t> der;
-    const void* identity;
-  };
-  bool refuse = false;
-  std::vector<Start> started;
-  std::vector<std::weak_ptr<ValidationHandOver>> handOvers;
-};
+using documents_testing::HeldWorkers;
 
 TEST(TrustStatus, CertificateStartsItsWorkerAndTakesTheResultOnce) {
   HeldWorkers workers;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "documents/document_lists.h"
 #include "documents/loader.h"
 #include "documents/row_model.h"
+#include "documents/workers.h"
 
 namespace documents_testing {
 
@@ -60,5 +62,42 @@ inline const zentrova::Row* findRow(const zentrova::RowList& rows, const std::ws
   });
   return found;
 }
+
+// Workers that start nothing until told: the test plays the worker.
+class HeldWorkers final : public zentrova::TWorkers {
+ public:
+  std::shared_ptr<zentrova::ValidationHandOver> StartChainValidation(std::vector<uint8_t> der,
+                                                                     const void* certIdentity) override {
+    if (refuse) throw std::runtime_error("no thread");
+    started.push_back({std::move(der), certIdentity});
+    auto handOver = std::make_shared<zentrova::ValidationHandOver>();
+    handOvers.push_back(handOver);
+    return handOver;
+  }
+  std::shared_ptr<zentrova::WinTrustHandOver> StartFileHashCheck(std::wstring) override {
+    if (refuse) throw std::runtime_error("no thread");
+    return std::make_shared<zentrova::WinTrustHandOver>();
+  }
+  std::shared_ptr<zentrova::ThumbprintsHandOver> StartThumbprints(zentrova::SharedBytes encoding,
+                                                                  const void* listIdentity) override {
+    if (refuse) throw std::runtime_error("no thread");
+    auto handOver = std::make_shared<zentrova::ThumbprintsHandOver>();
+    thumbprints.push_back({std::move(encoding), listIdentity, handOver});
+    return handOver;
+  }
+  struct Start {
+    std::vector<uint8_t> der;
+    const void* identity;
+  };
+  struct ThumbprintsStart {
+    zentrova::SharedBytes encoding;
+    const void* identity;
+    std::shared_ptr<zentrova::ThumbprintsHandOver> handOver;
+  };
+  bool refuse = false;
+  std::vector<Start> started;
+  std::vector<std::weak_ptr<zentrova::ValidationHandOver>> handOvers;
+  std::vector<ThumbprintsStart> thumbprints;
+};
 
 }  // namespace documents_testing

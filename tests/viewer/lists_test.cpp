@@ -79,12 +79,17 @@ TEST(CRLDocument, HeaderEntriesAndSharedExtensionTexts) {
   EXPECT_EQ(crl.ExtCount(crl.Entries[2]), 2u);
   EXPECT_EQ(crl.Ext(crl.Entries[3], 0).PropOID, L"1.3.6.1.4.1.99999.7");
   EXPECT_TRUE(crl.Ext(crl.Entries[3], 0).Critical);
-  EXPECT_EQ(crl.DistinctEntryExts(), 4u);
+  EXPECT_TRUE(crl.HasExts(crl.Entries[0]));
+  EXPECT_FALSE(crl.HasExts(crl.Entries[1]));
 
-  // A reason code that a million entries repeat is formatted once.
+  // Texts are made when asked for and kept by encoding: a reason code that a
+  // million entries repeat is formatted once.
   const auto two = load("crl_two_entries_reason.der");
-  EXPECT_EQ(two->CRLList[0]->DistinctEntryExts(), 1u);
-  EXPECT_EQ(two->CRLList[0]->Ext(two->CRLList[0]->Entries[0], 0).PropOID, L"2.5.29.21");
+  const TCRL& reasons = *two->CRLList[0];
+  const TExtProp* first = &reasons.Ext(reasons.Entries[0], 0);
+  EXPECT_EQ(first->PropOID, L"2.5.29.21");
+  EXPECT_EQ(&reasons.Ext(reasons.Entries[0], 0), first);
+  EXPECT_NE(&crl.Ext(crl.Entries[2], 0), &crl.Ext(crl.Entries[2], 1));
 }
 
 TEST(CRLTree, RowsOfVersionOneAndVersionTwoLists) {
@@ -245,7 +250,7 @@ TEST(EntriesExport, TabSeparatedAndXmlInTheListsOrder) {
     WriteCRLEntriesTSV(crl, [](asn::DateTime value) { return std::to_wstring(static_cast<long long>(value * 24)); },
                        sink);
   });
-  EXPECT_EQ(tsv.substr(0, tsv.find(L"\r\n")), L"0A\t" + std::to_wstring(static_cast<long long>(crl.Entries[0].RevocationDate * 24)));
+  EXPECT_EQ(tsv.substr(0, tsv.find(L"\r\n")), L"0A\t" + std::to_wstring(static_cast<long long>(crl.RevocationDate(crl.Entries[0]) * 24)));
   EXPECT_EQ(std::count(tsv.begin(), tsv.end(), L'\n'), 4);
 
   const std::wstring xml = collect([&](const TextSink& sink) { WriteCRLEntriesXML(crl, sink); });
