@@ -122,19 +122,27 @@ void entriesWindow(const char* arch, const std::wstring& file) {
     const auto found = zentrova::FindSerialNumber(crl, zentrova::ListOrder(crl.Entries.size()), serial);
     bench::report(arch, "crl_entries_find_serial", bench::millisecondsSince(start), "ms");
     if (!found) std::printf("bench crl_entries_find_serial_%s: not found\n", arch);
-  }
 
-  start = bench::Clock::now();
-  {
-    ui::ClipboardText clip;
-    dialogs::GeneralDateTimeTexts dates;
-    zentrova::WriteCRLEntriesTSV(crl, std::ref(dates), [&](std::wstring_view piece) { clip.append(piece); });
+    // The tab-separated text alone, made as the menu makes it: the rest of the
+    // menu's figure is handing it to the clipboard (under Wine a copy of the
+    // whole text into the server; on Windows the block changes owner).
+    start = bench::Clock::now();
+    {
+      ui::ClipboardText clip;
+      dialogs::GeneralDateTimeTexts dates;
+      std::wstring longDate;
+      dates(longDate, asn::CivilTime{2000, 12, 28, 23, 59, 59, 0});
+      clip.reserve(zentrova::CRLEntriesTSVLength(crl, longDate.size()));
+      zentrova::WriteCRLEntriesTSV(crl, std::ref(dates), [&](std::wstring_view piece) { clip.append(piece); });
+    }
+    bench::report(arch, "crl_entries_export_tsv_text", bench::millisecondsSince(start), "ms");
+
+    // The exports as the menu runs them, onto the clipboard.
+    start = bench::Clock::now();
+    form.mnCopyAllCSVClick();
     bench::report(arch, "crl_entries_export_tsv", bench::millisecondsSince(start), "ms");
-  }
-  start = bench::Clock::now();
-  {
-    ui::ClipboardText clip;
-    zentrova::WriteCRLEntriesXML(crl, [&](std::wstring_view piece) { clip.append(piece); });
+    start = bench::Clock::now();
+    form.mnCopyAllXMLClick();
     bench::report(arch, "crl_entries_export_xml", bench::millisecondsSince(start), "ms");
   }
 }

@@ -1,6 +1,8 @@
 #include "dialogs/crl_entry_form.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 #include "ui/clipboard.h"
 #include "ui/input_dialog.h"
@@ -31,7 +33,7 @@ std::wstring TCRLEntryForm::EntryText(uint32_t entry, int column) const {
   switch (column) {
     case 0: return std::to_wstring(entry + 1);
     case 1: return CRL.SerialNumber(record);
-    case 2: return zentrova::toWide(asn::FormatDateTime(asn::FromDateTime(CRL.RevocationDate(record))));
+    case 2: return zentrova::toWide(asn::FormatDateTime(CRL.RevocationTime(record)));
     default: return {};
   }
 }
@@ -79,35 +81,42 @@ void TCRLEntryForm::mnFindClick() {
 void TCRLEntryForm::mnCopyAllCSVClick() {
   ui::ClipboardText clip;
   GeneralDateTimeTexts dates;
+  std::wstring longDate;  // a date whose fields all have two digits
+  dates(longDate, asn::CivilTime{2000, 12, 28, 23, 59, 59, 0});
+  clip.reserve(zentrova::CRLEntriesTSVLength(CRL, longDate.size()));
   zentrova::WriteCRLEntriesTSV(CRL, std::ref(dates), [&](std::wstring_view piece) { clip.append(piece); });
   clip.publish(handle());
 }
 
 void TCRLEntryForm::mnCopyAllXMLClick() {
   ui::ClipboardText clip;
+  clip.reserve(zentrova::CRLEntriesXMLLength(CRL));
   zentrova::WriteCRLEntriesXML(CRL, [&](std::wstring_view piece) { clip.append(piece); });
   clip.publish(handle());
 }
 
-std::wstring GeneralDateTimeTexts::operator()(double dateTime) {
-  const asn::CivilTime t = asn::FromDateTime(dateTime);
+void GeneralDateTimeTexts::operator()(std::wstring& out, const asn::CivilTime& t) {
   const int64_t day = (static_cast<int64_t>(t.year) * 100 + t.month) * 100 + t.day;
-  auto cached = days_.find(day);
-  if (cached == days_.end()) {
-    SYSTEMTIME st{};
-    st.wYear = static_cast<WORD>(t.year);
-    st.wMonth = static_cast<WORD>(t.month);
-    st.wDay = static_cast<WORD>(t.day);
-    wchar_t buffer[128] = L"";
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, 128);
-    cached = days_.emplace(day, buffer).first;
+  if (day != lastDay_ || !lastDayText_) {
+    auto cached = days_.find(day);
+    if (cached == days_.end()) {
+      SYSTEMTIME st{};
+      st.wYear = static_cast<WORD>(t.year);
+      st.wMonth = static_cast<WORD>(t.month);
+      st.wDay = static_cast<WORD>(t.day);
+      wchar_t buffer[128] = L"";
+      GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, 128);
+      cached = days_.emplace(day, buffer).first;
+    }
+    lastDay_ = day;
+    lastDayText_ = &cached->second;  // the map's elements stay where they are
   }
-  const std::wstring& text = cached->second;
+  out += *lastDayText_;
   const int second = (t.hour * 60 + t.minute) * 60 + t.second;
-  if (second == 0 && t.millisecond == 0) return text;
-  if (times_.empty()) times_.resize(86400);
-  std::wstring& time = times_[static_cast<size_t>(second)];
-  if (time.empty()) {
+  if (second == 0 && t.millisecond == 0) return;
+  if (times_.empty()) times_.resize(86400 * kSlot);
+  wchar_t* slot = &times_[static_cast<size_t>(second) * kSlot];
+  if (slot[0] == 0) {
     SYSTEMTIME st{};
     st.wYear = 2000;
     st.wMonth = st.wDay = 1;
@@ -116,9 +125,20 @@ std::wstring GeneralDateTimeTexts::operator()(double dateTime) {
     st.wSecond = static_cast<WORD>(t.second);
     wchar_t buffer[128] = L"";
     GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, buffer, 128);
-    time = buffer;
+    const size_t length = wcslen(buffer);
+    if (length < kSlot) {
+      slot[0] = static_cast<wchar_t>(length + 1);
+      std::copy(buffer, buffer + length, slot + 1);
+    } else {
+      slot[0] = kElsewhere;
+      longTimes_[second] = buffer;
+    }
   }
-  return text + L' ' + time;
+  out += L' ';
+  if (slot[0] == kElsewhere)
+    out += longTimes_[second];
+  else
+    out.append(slot + 1, static_cast<size_t>(slot[0] - 1));
 }
 
 }  // namespace dialogs

@@ -41,11 +41,21 @@ class TCRLEntryForm : public EntriesWindow {
 // list revokes many certificates on each.
 class GeneralDateTimeTexts {
  public:
-  std::wstring operator()(double dateTime);
+  // Appends the form of a local time to out.
+  void operator()(std::wstring& out, const asn::CivilTime& local);
 
  private:
   std::unordered_map<int64_t, std::wstring> days_;
-  std::vector<std::wstring> times_;  // by second of the day
+  int64_t lastDay_ = -1;
+  const std::wstring* lastDayText_ = nullptr;
+  // The time of each second of the day, made when first asked for, in a slot
+  // of kSlot characters: its length plus one (0: not made yet; kElsewhere: in
+  // longTimes_), then the text. A million entries at random seconds then
+  // touch one place each.
+  static constexpr size_t kSlot = 16;
+  static constexpr wchar_t kElsewhere = 0xFFFF;
+  std::vector<wchar_t> times_;
+  std::unordered_map<int, std::wstring> longTimes_;
 };
 
 }  // namespace dialogs

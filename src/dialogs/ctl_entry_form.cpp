@@ -56,6 +56,7 @@ EntryOrder TCTLEntryForm::SortedBy(int column, bool descending) const {
 
 void TCTLEntryForm::mnCopyAllXMLClick() {
   ui::ClipboardText clip;
+  clip.reserve(zentrova::CTLEntriesXMLLength(CTL));
   zentrova::WriteCTLEntriesXML(CTL, [&](std::wstring_view piece) { clip.append(piece); });
   clip.publish(handle());
 }

@@ -47,6 +47,10 @@ TCRL::TCRL(crypto::Crl crl)
 
 std::wstring TCRL::SerialNumber(const TEntry& entry) const { return toWide(asn::FormatHex(SerialBytes(entry))); }
 
+asn::CivilTime TCRL::RevocationTime(const TEntry& entry) const {
+  return dates_.local(entry.revocationDate).value_or(asn::FromDateTime(0));
+}
+
 size_t TCRL::ExtCount(const TEntry& entry) const {
   asn::DerReader list(bytes_.subspan(entry.extensionsOffset, entry.extensionsLength));
   size_t count = 0;

@@ -53,6 +53,9 @@ class TCRL {
   std::wstring SerialNumber(const TEntry& entry) const;
   // The revocation date in local time; 0 when the conversion fails.
   asn::DateTime RevocationDate(const TEntry& entry) const { return dates_.convert(entry.revocationDate); }
+  // The same as calendar fields (those of the date-time 0 when the conversion
+  // fails), for the texts of a million entries.
+  asn::CivilTime RevocationTime(const TEntry& entry) const;
   bool HasExts(const TEntry& entry) const { return entry.extensionsLength != 0; }
   size_t ExtCount(const TEntry& entry) const;
   // The entry's extension at index (below ExtCount), formatted as every

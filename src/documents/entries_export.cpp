@@ -43,19 +43,38 @@ void appendAttribute(std::wstring& out, const wchar_t* name, std::wstring_view v
 
 const wchar_t kHexDigits[] = L"0123456789ABCDEF";
 
-void appendHexWithoutBlanks(std::wstring& out, asn::ByteView bytes) {
-  for (uint8_t b : bytes) {
-    out += kHexDigits[b >> 4];
-    out += kHexDigits[b & 15];
+// The hex digits of the bytes, each pair after a blank when blanks is set
+// (but the first), written in place: an export writes a million of them.
+void appendHex(std::wstring& out, asn::ByteView bytes, bool blanks) {
+  if (bytes.empty()) return;
+  const size_t at = out.size();
+  out.resize(at + bytes.size() * (blanks ? 3 : 2) - (blanks ? 1 : 0));
+  wchar_t* next = out.data() + at;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (blanks && i) *next++ = L' ';
+    *next++ = kHexDigits[bytes[i] >> 4];
+    *next++ = kHexDigits[bytes[i] & 15];
   }
 }
 
-void appendHexWithBlanks(std::wstring& out, asn::ByteView bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i) out += L' ';
-    out += kHexDigits[bytes[i] >> 4];
-    out += kHexDigits[bytes[i] & 15];
-  }
+void appendDigits(std::wstring& out, int number, int count) {
+  wchar_t text[8];
+  for (int i = count - 1; i >= 0; --i, number /= 10) text[i] = static_cast<wchar_t>(L'0' + number % 10);
+  out.append(text, static_cast<size_t>(count));
+}
+
+void appendXmlDateTime(std::wstring& out, const asn::CivilTime& t, const std::wstring& timeSeparator) {
+  appendDigits(out, t.year, 4);
+  out += L'-';
+  appendDigits(out, t.month, 2);
+  out += L'-';
+  appendDigits(out, t.day, 2);
+  out += L'T';
+  appendDigits(out, t.hour, 2);
+  out += timeSeparator;
+  appendDigits(out, t.minute, 2);
+  out += timeSeparator;
+  appendDigits(out, t.second, 2);
 }
 
 // An entry's child line: <element OID=".." Name="..">value</element>.
@@ -77,8 +96,13 @@ void appendOidNameValue(Chunked& out, const wchar_t* element, std::wstring_view 
 }  // namespace
 
 void AppendXmlEscaped(std::wstring& out, std::wstring_view text) {
+  // Runs of the usual characters go out in one piece.
+  size_t run = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const wchar_t c = text[i];
+    if (c >= 0x20 && c < 0xD800 && c != L'&' && c != L'<' && c != L'>' && c != L'"') continue;
+    out.append(text.substr(run, i - run));
+    run = i + 1;
     switch (c) {
       case L'&': out += L"&amp;"; continue;
       case L'<': out += L"&lt;"; continue;
@@ -92,41 +116,53 @@ void AppendXmlEscaped(std::wstring& out, std::wstring_view text) {
       if (next >= 0xDC00 && next <= 0xDFFF) {
         out += c;
         out += text[++i];
+        run = i + 1;
         continue;
       }
     }
     out += isXmlChar(unit) && !(unit >= 0xD800 && unit <= 0xDFFF) ? c : L'\xFFFD';
   }
+  out.append(text.substr(run));
 }
 
-std::wstring XmlDateTime(asn::DateTime value, const std::wstring& timeSeparator) {
-  const asn::CivilTime t = asn::FromDateTime(value);
+std::wstring XmlDateTime(const asn::CivilTime& local, const std::wstring& timeSeparator) {
   std::wstring out;
-  auto digits = [&out](int number, int count) {
-    wchar_t text[8];
-    for (int i = count - 1; i >= 0; --i, number /= 10) text[i] = static_cast<wchar_t>(L'0' + number % 10);
-    out.append(text, static_cast<size_t>(count));
-  };
-  digits(t.year, 4);
-  out += L'-';
-  digits(t.month, 2);
-  out += L'-';
-  digits(t.day, 2);
-  out += L'T';
-  digits(t.hour, 2);
-  out += timeSeparator;
-  digits(t.minute, 2);
-  out += timeSeparator;
-  digits(t.second, 2);
+  appendXmlDateTime(out, local, timeSeparator);
   return out;
+}
+
+size_t CRLEntriesTSVLength(const TCRL& crl, size_t dateLength) {
+  size_t length = 0;
+  for (const TCRL::TEntry& entry : crl.Entries) length += 3 * entry.serialLength + dateLength + 3;
+  return length;
+}
+
+size_t CRLEntriesXMLLength(const TCRL& crl) {
+  // A line per entry, and per extension one of about this many characters.
+  constexpr size_t kEntryLine = 100, kExtensionLine = 120;
+  size_t length = 32;
+  for (const TCRL::TEntry& entry : crl.Entries) {
+    length += kEntryLine + 2 * entry.serialLength;
+    if (crl.HasExts(entry)) length += 20 + kExtensionLine * crl.ExtCount(entry);
+  }
+  return length;
+}
+
+size_t CTLEntriesXMLLength(const TCTL& ctl) {
+  size_t length = 32;
+  for (const TCTL::TEntry& entry : ctl.Entries) {
+    length += 32 + entry.SubjectIdentifier.size() + (entry.Attrs.empty() ? 0 : 20);
+    for (const TAttrs& attr : entry.Attrs) length += 64 + attr.AttrOID.size() + attr.AttrStr.size() + attr.AttrVal.size();
+  }
+  return length;
 }
 
 void WriteCRLEntriesTSV(const TCRL& crl, const GeneralDateTime& dateText, const TextSink& sink) {
   Chunked out(sink);
   for (const TCRL::TEntry& entry : crl.Entries) {
-    appendHexWithBlanks(out.buffer(), crl.SerialBytes(entry));
+    appendHex(out.buffer(), crl.SerialBytes(entry), true);
     out.buffer() += L'\t';
-    out.buffer() += dateText(crl.RevocationDate(entry));
+    dateText(out.buffer(), crl.RevocationTime(entry));
     out.line();
   }
   out.flush();
@@ -137,20 +173,15 @@ void WriteCRLEntriesXML(const TCRL& crl, const TextSink& sink) {
   std::wstring& text = out.buffer();
   text += L"<Entries>";
   out.line();
-  // Dates repeat (a list revokes many certificates on a day): the last text is reused.
-  asn::DateTime lastDate = -1;
-  std::wstring lastDateText;
   const std::wstring separator = toWide(asn::platform().timeSeparator());
+  std::wstring date;
   for (const TCRL::TEntry& entry : crl.Entries) {
     text += L"    <Certificate SerialNumber=\"";
-    appendHexWithoutBlanks(text, crl.SerialBytes(entry));
-    const asn::DateTime date = crl.RevocationDate(entry);
-    if (date != lastDate) {
-      lastDate = date;
-      lastDateText = XmlDateTime(lastDate, separator);
-    }
+    appendHex(text, crl.SerialBytes(entry), false);
     text += L'"';
-    appendAttribute(text, L"RevocationDate", lastDateText);
+    date.clear();
+    appendXmlDateTime(date, crl.RevocationTime(entry), separator);
+    appendAttribute(text, L"RevocationDate", date);
     if (!crl.HasExts(entry)) {
       text += L"/>";
       out.line();

@@ -14,9 +14,9 @@ namespace zentrova {
 
 // Receives the text piece after piece.
 using TextSink = std::function<void(std::wstring_view piece)>;
-// The user's general date-time form of a local date-time (short date, and the
-// long time unless it is exactly midnight).
-using GeneralDateTime = std::function<std::wstring(asn::DateTime value)>;
+// Appends the user's general date-time form of a local time (short date, and
+// the long time unless it is exactly midnight).
+using GeneralDateTime = std::function<void(std::wstring& out, const asn::CivilTime& local)>;
 
 // One line per entry: the serial number as shown, a tab, the revocation date in
 // the general form, CR LF. No header; extensions are not exported.
@@ -29,12 +29,19 @@ void WriteCRLEntriesXML(const TCRL& crl, const TextSink& sink);
 // <Attribute OID=".." Name="..">value</Attribute> per attribute.
 void WriteCTLEntriesXML(const TCTL& ctl, const TextSink& sink);
 
+// About how many characters the exports of a list write (a little more rather
+// than less), for a receiver that makes room once. dateLength: the length of
+// one date in the general form.
+size_t CRLEntriesTSVLength(const TCRL& crl, size_t dateLength);
+size_t CRLEntriesXMLLength(const TCRL& crl);
+size_t CTLEntriesXMLLength(const TCTL& ctl);
+
 // Text made safe for XML content and attribute values: & < > " as entity
 // references, and characters XML 1.0 does not allow anywhere as U+FFFD.
 void AppendXmlEscaped(std::wstring& out, std::wstring_view text);
 
 // The XML form of a revocation date: yyyy-mm-ddThh:nn:ss with the locale's
 // time separator (asked once by the caller: an export writes a million dates).
-std::wstring XmlDateTime(asn::DateTime value, const std::wstring& timeSeparator);
+std::wstring XmlDateTime(const asn::CivilTime& local, const std::wstring& timeSeparator);
 
 }  // namespace zentrova

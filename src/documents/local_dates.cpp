@@ -9,14 +9,32 @@ constexpr int64_t kSlot = 15 * 60 * 1000;
 
 int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : (a - b + 1) / b; }
 
+size_t tableIndex(int64_t day, size_t size) { return static_cast<size_t>(static_cast<uint64_t>(day) % size); }
+
 }  // namespace
 
-asn::DateTime LocalDates::convert(crypto::PackedTime utc) {
-  const int64_t day = floorDiv(utc, kDay);
-  int64_t offset = dayOffset(day);
+std::optional<asn::CivilTime> LocalDates::local(crypto::PackedTime utc) {
+  int64_t offset = dayOffset(floorDiv(utc, kDay));
   if (offset == kChanges) offset = offsetAt(floorDiv(utc, kSlot) * kSlot);
-  if (offset == kUnconvertible) return 0;
-  return asn::ToDateTime(crypto::unpackTime(utc + offset)).value_or(0);
+  if (offset == kUnconvertible) return std::nullopt;
+  const int64_t time = utc + offset;
+  const int64_t day = floorDiv(time, kDay);
+  const CalendarDay& date = calendarDay(day);
+  const int64_t ms = time - day * kDay;
+  const asn::CivilTime local{date.year,
+                             date.month,
+                             date.dayOfMonth,
+                             static_cast<int>(ms / 3600000),
+                             static_cast<int>(ms / 60000 % 60),
+                             static_cast<int>(ms / 1000 % 60),
+                             static_cast<int>(ms % 1000)};
+  if (!asn::IsValidCivilTime(local)) return std::nullopt;
+  return local;
+}
+
+asn::DateTime LocalDates::convert(crypto::PackedTime utc) {
+  const std::optional<asn::CivilTime> time = local(utc);
+  return time ? asn::ToDateTime(*time).value_or(0) : 0;
 }
 
 int64_t LocalDates::offsetAt(crypto::PackedTime utc) {
@@ -29,16 +47,24 @@ int64_t LocalDates::offsetAt(crypto::PackedTime utc) {
 }
 
 int64_t LocalDates::dayOffset(int64_t day) {
-  if (day == lastDay_) return lastDayOffset_;
-  auto found = days_.find(day);
-  if (found == days_.end()) {
+  if (days_.empty()) days_.resize(kDays);
+  DayOffset& slot = days_[tableIndex(day, kDays)];
+  if (slot.day != day) {
     const int64_t start = offsetAt(day * kDay);
     const int64_t end = offsetAt((day + 1) * kDay);
-    found = days_.emplace(day, start == end ? start : kChanges).first;
+    slot = {day, start == end ? start : kChanges};
   }
-  lastDay_ = day;
-  lastDayOffset_ = found->second;
-  return lastDayOffset_;
+  return slot.offset;
+}
+
+const LocalDates::CalendarDay& LocalDates::calendarDay(int64_t day) {
+  if (calendar_.empty()) calendar_.resize(kDays);
+  CalendarDay& slot = calendar_[tableIndex(day, kDays)];
+  if (slot.day != day) {
+    const asn::CivilTime midnight = crypto::unpackTime(day * kDay);
+    slot = {day, midnight.year, midnight.month, midnight.day};
+  }
+  return slot;
 }
 
 }  // namespace zentrova

@@ -1,5 +1,6 @@
 #include "ui/clipboard.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -21,17 +22,20 @@ ClipboardText::~ClipboardText() {
   if (memory_) GlobalFree(memory_);
 }
 
+void ClipboardText::reserve(size_t characters) {
+  if (memory_ && characters <= capacity_) return;
+  if (characters > (SIZE_MAX / sizeof(wchar_t)) - 1) throw std::runtime_error("Not enough memory for the clipboard.");
+  const SIZE_T bytes = (characters + 1) * sizeof(wchar_t);
+  HGLOBAL grown = memory_ ? GlobalReAlloc(memory_, bytes, GMEM_MOVEABLE) : GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!grown) throw std::runtime_error("Not enough memory for the clipboard.");
+  memory_ = grown;
+  capacity_ = characters;
+}
+
 void ClipboardText::append(std::wstring_view text) {
   // The first piece allocates even when it is empty: an empty text is a text.
-  if (!memory_ || used_ + text.size() > capacity_) {
-    size_t wanted = capacity_ ? capacity_ : 4096;
-    while (wanted < used_ + text.size()) wanted *= 2;
-    const SIZE_T bytes = (wanted + 1) * sizeof(wchar_t);
-    HGLOBAL grown = memory_ ? GlobalReAlloc(memory_, bytes, GMEM_MOVEABLE) : GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!grown) throw std::runtime_error("Not enough memory for the clipboard.");
-    memory_ = grown;
-    capacity_ = wanted;
-  }
+  const size_t needed = used_ + text.size();
+  if (!memory_ || needed > capacity_) reserve(std::max(needed, capacity_ ? capacity_ * 2 : size_t{4096}));
   auto* base = static_cast<wchar_t*>(GlobalLock(memory_));
   if (!base) throw std::runtime_error("Not enough memory for the clipboard.");
   std::memcpy(base + used_, text.data(), text.size() * sizeof(wchar_t));
@@ -42,6 +46,13 @@ void ClipboardText::append(std::wstring_view text) {
 
 void ClipboardText::publish(HWND owner) {
   if (!memory_) append(L"");
+  if (capacity_ - used_ > 65536) {
+    // Shrinking keeps the block where it is; should it fail, the larger one serves.
+    if (HGLOBAL shrunk = GlobalReAlloc(memory_, (used_ + 1) * sizeof(wchar_t), GMEM_MOVEABLE)) {
+      memory_ = shrunk;
+      capacity_ = used_;
+    }
+  }
   constexpr int kAttempts = 3;
   for (int attempt = 1;; ++attempt) {
     {

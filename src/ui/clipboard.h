@@ -17,6 +17,10 @@ class ClipboardText {
   ClipboardText(const ClipboardText&) = delete;
   ClipboardText& operator=(const ClipboardText&) = delete;
 
+  // Makes room for at least this many characters at once: a text of a
+  // hundred megabytes grown piece by piece is copied over and over. Room not
+  // used is given back when the text is published.
+  void reserve(size_t characters);
   void append(std::wstring_view text);
   size_t size() const { return used_; }
   // Puts the text on the clipboard: up to three attempts 200 ms apart

@@ -159,3 +159,34 @@ TEST(CTLEntryForm, AttributesOnOneLineHexFontAndUnsortableValueColumn) {
   form.EntryVT.OnPaintText(form.EntryVT.getFirstChild(hexMember), 2, ui::TextType::Normal, hexStyle);
   EXPECT_EQ(hexStyle.fontName, L"Courier New");
 }
+
+// The tab-separated export's dates: the user's short date, and the long time
+// after a blank unless the time is exactly midnight; the same texts however
+// often a day or a second comes back.
+TEST(CRLEntryForm, GeneralDateTimeIsTheShortDateAndTheLongTimeButAtMidnight) {
+  auto platformText = [](bool date, const SYSTEMTIME& st) {
+    wchar_t buffer[128] = L"";
+    if (date)
+      GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, 128);
+    else
+      GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, buffer, 128);
+    return std::wstring(buffer);
+  };
+  SYSTEMTIME st{};
+  st.wYear = 2021;
+  st.wMonth = 3;
+  st.wDay = 4;
+  st.wHour = 17;
+  st.wMinute = 5;
+  st.wSecond = 9;
+  const std::wstring date = platformText(true, st), time = platformText(false, st);
+  dialogs::GeneralDateTimeTexts texts;
+  for (int round = 0; round < 2; ++round) {
+    std::wstring out = L"<";
+    texts(out, asn::CivilTime{2021, 3, 4, 0, 0, 0, 0});
+    EXPECT_EQ(out, L"<" + date);
+    out.clear();
+    texts(out, asn::CivilTime{2021, 3, 4, 17, 5, 9, 0});
+    EXPECT_EQ(out, date + L" " + time);
+  }
+}

@@ -247,10 +247,12 @@ TEST(EntriesExport, TabSeparatedAndXmlInTheListsOrder) {
   const auto documents = load("crl_serial_order_same_day_midnight_extensions.der");
   const TCRL& crl = *documents->CRLList[0];
   const std::wstring tsv = collect([&](const TextSink& sink) {
-    WriteCRLEntriesTSV(crl, [](asn::DateTime value) { return std::to_wstring(static_cast<long long>(value * 24)); },
-                       sink);
+    WriteCRLEntriesTSV(
+        crl, [](std::wstring& out, const asn::CivilTime& local) { out += std::to_wstring(local.day * 100 + local.hour); },
+        sink);
   });
-  EXPECT_EQ(tsv.substr(0, tsv.find(L"\r\n")), L"0A\t" + std::to_wstring(static_cast<long long>(crl.RevocationDate(crl.Entries[0]) * 24)));
+  const asn::CivilTime first = asn::FromDateTime(crl.RevocationDate(crl.Entries[0]));
+  EXPECT_EQ(tsv.substr(0, tsv.find(L"\r\n")), L"0A\t" + std::to_wstring(first.day * 100 + first.hour));
   EXPECT_EQ(std::count(tsv.begin(), tsv.end(), L'\n'), 4);
 
   const std::wstring xml = collect([&](const TextSink& sink) { WriteCRLEntriesXML(crl, sink); });
@@ -290,5 +292,5 @@ TEST(EntriesExport, EveryTextIsEscapedAndMidnightKeepsItsTime) {
   asn::CivilTime midnight{2021, 3, 4, 0, 0, 0, 0};
   const asn::Text localSeparator = asn::platform().timeSeparator();
   const std::wstring separator(localSeparator.begin(), localSeparator.end());
-  EXPECT_EQ(XmlDateTime(*asn::ToDateTime(midnight), separator), L"2021-03-04T00" + separator + L"00" + separator + L"00");
+  EXPECT_EQ(XmlDateTime(midnight, separator), L"2021-03-04T00" + separator + L"00" + separator + L"00");
 }
