@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "documents/document_lists.h"
+#include "documents/entries_export.h"
 #include "documents/loader.h"
 #include "documents/row_text.h"
 #include "documents/tab_captions.h"
@@ -29,6 +30,23 @@ void showEveryTab(const zentrova::TDocuments& documents) {
   }
 }
 
+// What the entries windows draw and export: a list's entry texts are made
+// only when asked for, so they are asked for here.
+void showEntries(const zentrova::TDocuments& documents) {
+  const zentrova::TextSink ignore = [](std::wstring_view) {};
+  for (const auto& crl : documents.CRLList) {
+    for (const zentrova::TCRL::TEntry& entry : crl->Entries) {
+      (void)crl->SerialNumber(entry);
+      (void)crl->RevocationDate(entry);
+      for (size_t i = 0, count = crl->ExtCount(entry); i < count; ++i) (void)crl->Ext(entry, i);
+    }
+    zentrova::WriteCRLEntriesTSV(
+        *crl, [](std::wstring& out, const asn::CivilTime& local) { out += std::to_wstring(local.day); }, ignore);
+    zentrova::WriteCRLEntriesXML(*crl, ignore);
+  }
+  for (const auto& ctl : documents.CTLList) zentrova::WriteCTLEntriesXML(*ctl, ignore);
+}
+
 void load(const std::vector<uint8_t>& bytes, const wchar_t* fileName) {
   zentrova::LoadSettings settings;
   bool asked = false;
@@ -47,6 +65,7 @@ void load(const std::vector<uint8_t>& bytes, const wchar_t* fileName) {
     return;
   }
   showEveryTab(documents);
+  showEntries(documents);
 }
 
 }  // namespace

@@ -71,7 +71,9 @@ size_t countElements(ByteView run) {
 // bytes.data(), which becomes Crl::der.
 Crl parseView(ByteView bytes) {
   // Positions are 32-bit: a list of 4 GB is not a list this program opens.
-  if (bytes.size() > 0xFFFFFFFFull) fail("CRL too large");
+  if constexpr (sizeof(size_t) > sizeof(uint32_t)) {
+    if (bytes.size() > 0xFFFFFFFFull) fail("CRL too large");
+  }
   Crl crl;
   DerReader outer(bytes);
   const asn::Element whole = outer.read(asn::kTagSequence);
