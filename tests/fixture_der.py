@@ -121,6 +121,17 @@ def children(data, start, end):
     return items
 
 
+def indefinite(der):
+    """The element in BER with an indefinite length on every constructed element
+    (the form streaming encoders write); primitive elements stay as they are."""
+    tag, cs, ce, ee = read_tlv(der, 0)
+    if ee != len(der):
+        raise ValueError("one element expected")
+    if not tag & 0x20:
+        return der
+    return bytes([tag, 0x80]) + b"".join(indefinite(der[s:e]) for _, s, _, _, e in children(der, cs, ce)) + b"\0\0"
+
+
 def issuer_and_serial(cert):
     _, cs, ce, _ = read_tlv(cert, 0)
     tbs = children(cert, cs, ce)[0]

@@ -9,8 +9,8 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from fixture_der import (NULL, certificate, explicit, integer, name, octets, oid, openssl, pem, seq,  # noqa: E402
-                         store, tlv, validity)
+from fixture_der import (NULL, certificate, explicit, indefinite, integer, name, octets, oid, openssl,  # noqa: E402
+                         pem, seq, store, tlv, validity)
 
 OUT = pathlib.Path(__file__).parent / "fixtures"
 
@@ -47,6 +47,48 @@ def main():
     # a certificate.
     body = cert_pem.replace("-----BEGIN CERTIFICATE-----\n", "")
     (OUT / "pem_end_line_without_begin_line.pem").write_text(body)
+
+    # Objects followed by other bytes (a line break, padding to a block size, a
+    # second object): each opens with its first object.
+    def zero_padded(data, block=512):
+        return data + bytes(block - len(data) % block)
+    fixture = {f: (OUT / f).read_bytes() for f in ("cert_rsa2048.der", "ca_rsa2048.der",
+               "req_rsa2048_extension_request.der", "key_rsa2048_pkcs8.der", "signed_rsa_attached.p7s",
+               "signed_ber_indefinite.p7s")}
+    followed = {
+        "cert_rsa2048_then_crlf.der": fixture["cert_rsa2048.der"] + b"\r\n",
+        "cert_rsa2048_then_second_certificate.der": fixture["cert_rsa2048.der"] + fixture["ca_rsa2048.der"],
+        "crl_two_entries_zero_padded.der": zero_padded(crl_der),
+        "req_rsa2048_then_crlf.der": fixture["req_rsa2048_extension_request.der"] + b"\r\n",
+        "key_rsa2048_pkcs8_zero_padded.der": zero_padded(fixture["key_rsa2048_pkcs8.der"]),
+        "pubkey_rsa2048_then_crlf.der": key_der + b"\r\n",
+        "signed_rsa_attached_then_crlf.p7s": fixture["signed_rsa_attached.p7s"] + b"\r\n",
+        "signed_ber_indefinite_then_second_object.p7s": fixture["signed_ber_indefinite.p7s"] + fixture["cert_rsa2048.der"],
+    }
+    for file, data in followed.items():
+        (OUT / file).write_bytes(data)
+
+    # Base64 messages behind a comment in Latin-1 and in UTF-16: bytes that are
+    # not Base64 outside the block leave the file text.
+    comment = "Signiert von J\u00fcrgen M\u00fcller, \u00a9 2024\r\n"
+    (OUT / "signed_rsa_attached_latin1_comment.pem").write_bytes(
+        (comment + pem("PKCS7", fixture["signed_rsa_attached.p7s"])).encode("latin-1"))
+    (OUT / "ctl_cms_layout_latin1_comment.pem").write_bytes(
+        (comment + pem("PKCS7", (OUT / "ctl_cms_layout.stl").read_bytes())).encode("latin-1"))
+    (OUT / "signed_rsa_attached_utf16_comment.pem").write_bytes(
+        b"\xff\xfe" + (comment + pem("PKCS7", fixture["signed_rsa_attached.p7s"])).encode("utf-16-le"))
+
+    # A self-signed certificate with indefinite lengths throughout, its signature
+    # made over the to-be-signed part as it is encoded here (in BER), which is
+    # what the platform hashes when it checks the signature.
+    ber_name = name(("2.5.4.3", "BER Indefinite Lengths"), ("2.5.4.10", "Zentrova Tests"))
+    basic_constraints = explicit(3, seq(seq(oid("2.5.29.19"), tlv(0x01, b"\xff"), octets(seq(tlv(0x01, b"\xff"))))))
+    ber_tbs = indefinite(seq(explicit(0, integer(2)), integer(0x2005), algorithm, ber_name, validity(), ber_name,
+                             key_der, basic_constraints))
+    ber_signature = openssl("dgst", "-sha256", "-sign", str(OUT / "key_rsa2048_pkcs8.der"), "-keyform", "DER",
+                            data=ber_tbs)
+    (OUT / "cert_ber_indefinite_self_signed.der").write_bytes(
+        b"\x30\x80" + ber_tbs + indefinite(algorithm) + tlv(0x03, b"\0" + ber_signature) + b"\0\0")
 
     # Version 2 with both unique identifiers (and, as version 2 has none, no extensions).
     v2 = certificate([explicit(0, integer(1)), integer(0x2001), algorithm, ca, validity(),

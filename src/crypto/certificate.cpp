@@ -1,5 +1,7 @@
 #include "crypto/certificate.h"
 
+#include "decoding/definite_length.h"
+
 namespace crypto {
 
 using asn::DerReader;
@@ -14,25 +16,8 @@ std::optional<uint64_t> smallInteger(ByteView content) {
   }
 }
 
-}  // namespace
-
-const Extension* Certificate::findExtension(const std::string& oid) const {
-  for (const Extension& extension : extensions)
-    if (extension.oid == oid) return &extension;
-  return nullptr;
-}
-
-Bytes Certificate::subjectKeyIdentifier() const {
-  const Extension* extension = findExtension("2.5.29.14");
-  if (!extension) return {};
-  try {
-    return octetStringValue(extension->value);
-  } catch (const asn::DerError&) {
-    return {};
-  }
-}
-
-Certificate parseCertificate(ByteView der) {
+// The fields of a DER certificate that fills the bytes.
+Certificate parseDerCertificate(ByteView der) {
   Certificate cert;
   DerReader outer(der);
   const asn::Element whole = outer.read(asn::kTagSequence);
@@ -75,6 +60,67 @@ Certificate parseCertificate(ByteView der) {
   tbs.expectEnd();
   cert.der = toBytes(whole.whole);
   cert.tbsDer = toBytes(tbsElement.whole);
+  return cert;
+}
+
+// Whether reading failed on what BER allows and DER does not: an indefinite
+// length or a constructed OCTET STRING.
+bool isBerOnly(const asn::DerError& error) {
+  return error.kind() == asn::DerErrorKind::BadLength ||
+         (error.kind() == asn::DerErrorKind::UnexpectedTag &&
+          error.actualTag() == (asn::kTagOctetString | asn::kConstructed));
+}
+
+// The outline of a certificate in BER: a SEQUENCE of two SEQUENCEs and a BIT
+// STRING. Checked before anything is copied, so that other BER objects (a
+// streamed signed message of many megabytes) are not copied for nothing.
+bool hasCertificateOutline(ByteView ber) {
+  try {
+    DerReader outer(ber, asn::Encoding::Ber);
+    DerReader seq = outer.readSequence();
+    outer.expectEnd();
+    (void)seq.read(asn::kTagSequence);
+    (void)seq.read(asn::kTagSequence);
+    (void)seq.read(asn::kTagBitString);
+    seq.expectEnd();
+    return true;
+  } catch (const asn::DerError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+const Extension* Certificate::findExtension(const std::string& oid) const {
+  for (const Extension& extension : extensions)
+    if (extension.oid == oid) return &extension;
+  return nullptr;
+}
+
+Bytes Certificate::subjectKeyIdentifier() const {
+  const Extension* extension = findExtension("2.5.29.14");
+  if (!extension) return {};
+  try {
+    return octetStringValue(extension->value);
+  } catch (const asn::DerError&) {
+    return {};
+  }
+}
+
+Certificate parseCertificate(ByteView der) {
+  try {
+    return parseDerCertificate(der);
+  } catch (const asn::DerError& error) {
+    if (!isBerOnly(error) || !hasCertificateOutline(der)) throw;
+  }
+  // The platform takes BER certificates. Their fields are read from a copy
+  // with definite lengths; the encoding and the signed part stay as given,
+  // because the platform hashes the certificate and checks its signature over
+  // the bytes as they were encoded.
+  Certificate cert = parseDerCertificate(asn::DefiniteLengthCopy(der));
+  DerReader outer(der, asn::Encoding::Ber);
+  cert.tbsDer = toBytes(outer.readSequence().read(asn::kTagSequence).whole);
+  cert.der = toBytes(der);
   return cert;
 }
 

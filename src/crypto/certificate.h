@@ -8,6 +8,7 @@
 namespace crypto {
 
 struct Certificate {
+  // As encoded (BER too): what the thumbprints hash and the signature covers.
   Bytes der;     // the whole certificate
   Bytes tbsDer;  // the signed part, for signature checks
   std::optional<uint64_t> version;  // the raw field (0 = v1); nullopt when it does not fit
@@ -27,7 +28,8 @@ struct Certificate {
   Bytes subjectKeyIdentifier() const;
 };
 
-// One certificate that fills the bytes; FormatError / DerError otherwise.
+// One certificate that fills the bytes, in DER or BER (its fields then read
+// as their DER would be); FormatError / DerError otherwise.
 Certificate parseCertificate(ByteView der);
 
 }  // namespace crypto

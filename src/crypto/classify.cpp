@@ -79,23 +79,30 @@ auto tryParse(Parse parse) -> std::optional<decltype(parse())> {
   }
 }
 
+// Control characters other than blanks and line breaks make a file binary (a
+// DER object always has some: every INTEGER and OID tag is one). Bytes above
+// 0x7F do not: a Latin-1 or UTF-8 comment beside a Base64 block is still text,
+// and as no such byte is Base64 or hex, the text readers skip it outside a
+// block and refuse it inside one.
 bool isText(ByteView bytes) {
   if (bytes.empty()) return false;
   for (uint8_t b : bytes)
-    if (b == 0 || (b < 0x20 && b != '\r' && b != '\n' && b != '\t' && b != '\f' && b != '\v') || b >= 0x80) return false;
+    if (b < 0x20 && b != '\r' && b != '\n' && b != '\t' && b != '\f' && b != '\v') return false;
   return true;
 }
 
-// Text files saved as UTF-16 (with a byte-order mark) read as ASCII when they are ASCII.
-std::optional<std::string> asciiText(ByteView file) {
+// The text of a file for the Base64 and hex readers, one byte per character.
+// A UTF-16 file (with a byte-order mark) keeps its ASCII characters; every
+// other character becomes a byte above 0x7F, which those readers never take.
+std::optional<std::string> fileText(ByteView file) {
   std::string text;
   if (file.size() >= 2 && ((file[0] == 0xFF && file[1] == 0xFE) || (file[0] == 0xFE && file[1] == 0xFF))) {
     const bool little = file[0] == 0xFF;
     if (file.size() % 2) return std::nullopt;
+    text.reserve(file.size() / 2);
     for (size_t i = 2; i < file.size(); i += 2) {
       const unsigned c = little ? file[i] | file[i + 1] << 8 : file[i] << 8 | file[i + 1];
-      if (c >= 0x80) return std::nullopt;
-      text.push_back(static_cast<char>(c));
+      text.push_back(static_cast<char>(c < 0x80 ? c : 0x80));
     }
   } else {
     ByteView body = file;
@@ -109,11 +116,22 @@ std::optional<std::string> asciiText(ByteView file) {
   return text;
 }
 
+// Bytes that start with an object followed by other bytes (a line break,
+// padding to a block size, a second object): the platform's query decodes the
+// first object and ignores the rest. nullopt also when nothing follows.
+std::optional<Classification> fromFirstObject(ByteView bytes, FormatType format) {
+  const ByteView first = firstObject(bytes);
+  if (first.size() == bytes.size()) return std::nullopt;
+  if (auto found = classifyBinaryParsed(first))
+    return Classification{found->contentType, format, toBytes(first), std::move(found->parsed)};
+  return std::nullopt;
+}
+
 std::optional<Classification> fromDecoded(std::optional<Bytes> bytes, FormatType format) {
   if (!bytes) return std::nullopt;
   if (auto found = classifyBinaryParsed(*bytes))
     return Classification{found->contentType, format, std::move(*bytes), std::move(found->parsed)};
-  return std::nullopt;
+  return fromFirstObject(*bytes, format);
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -205,13 +223,23 @@ std::optional<ContentType> classifyBinary(ByteView bytes) {
   return std::nullopt;
 }
 
+ByteView firstObject(ByteView bytes) {
+  if (bytes.empty() || bytes[0] != asn::kTagSequence) return bytes;
+  try {
+    return bytes.first(elementLength(bytes));
+  } catch (const asn::DerError&) {
+    return bytes;
+  }
+}
+
 std::optional<Classification> classify(ByteView file, Bytes* owner) {
   if (auto found = classifyBinaryParsed(file, owner)) {
     const bool taken = owner && found->parsed.crl;
     Bytes object = found->embeddedSignature ? std::move(*found->embeddedSignature) : taken ? Bytes() : toBytes(file);
     return Classification{found->contentType, FormatType::Binary, std::move(object), std::move(found->parsed)};
   }
-  const std::optional<std::string> text = asciiText(file);
+  if (auto found = fromFirstObject(file, FormatType::Binary)) return found;
+  const std::optional<std::string> text = fileText(file);
   if (!text) return std::nullopt;
   const std::string_view body = trimmed(*text);
   constexpr std::string_view kHexPrefix = "{ASN}";

@@ -5,9 +5,11 @@
 // Binary input is tried first, then ASCII hex after the "{ASN}" prefix, then
 // Base64 (with or without PEM armour; only the first block counts here, the
 // loader splits PEM files itself), then plain hex, then a hex dump with an
-// offset column. A text form counts only when its decoded bytes are a whole
-// object of a known type, so a binary file is never taken for text and Base64
-// (which never starts a DER object with hexadecimal digits only) never for hex.
+// offset column. A text form counts only when its decoded bytes are an object
+// of a known type, so a binary file is never taken for text and Base64 (which
+// never starts a DER object with hexadecimal digits only) never for hex.
+//
+// An object followed by other bytes counts as that object, in every encoding.
 
 #include <optional>
 
@@ -67,6 +69,12 @@ struct Classification {
 // takes its bytes over (they become parsed.crl->der, and object stays empty)
 // instead of copying them; for anything else the owner keeps them.
 std::optional<Classification> classify(ByteView file, Bytes* owner = nullptr);
+
+// The first element of bytes that start with a complete SEQUENCE (read as
+// BER), else the bytes as they are. A file that holds an object followed by
+// other bytes opens with that object, as on the platform; the structures
+// inside an object are still read strictly.
+ByteView firstObject(ByteView bytes);
 
 // The content type of already decoded bytes.
 std::optional<ContentType> classifyBinary(ByteView bytes);

@@ -131,9 +131,11 @@ void LoadCert(TDocuments& documents, std::vector<uint8_t> bytes) {
     }
   } else {
     documents.FormatType = static_cast<uint32_t>(FormatType::Binary);
+    // A key followed by other bytes is read as the key alone.
+    const asn::ByteView key = crypto::firstObject(bytes);
     try {
-      LoadPK(documents, bytes);
-      if (documents.PKList.empty()) LoadPubKey(documents, bytes);
+      LoadPK(documents, key);
+      if (documents.PKList.empty()) LoadPubKey(documents, key);
     } catch (const asn::DerError&) {
       // A key whose fields cannot be shown is no key to show.
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "crypto/base64.h"
 #include "crypto_test_fixtures.h"
 
@@ -191,4 +193,71 @@ TEST(Classify, HandsOverWhatItParsed) {
   const crypto::Classification byHand{ContentType::SerializedStore, FormatType::Binary,
                                       fixture("store_friendly_names.sst"), {}};
   EXPECT_EQ(crypto::certificatesOf(byHand).size(), crypto::certificatesOf(*crypto::classify(byHand.object)).size());
+}
+
+TEST(Classify, ObjectFollowedByOtherBytesIsItsFirstObject) {
+  // A line break, padding to a block size or a second object after the object:
+  // the object counts, as on the platform.
+  const Case cases[] = {
+      {"cert_rsa2048_then_crlf.der", ContentType::Certificate, FormatType::Binary},
+      {"cert_rsa2048_then_second_certificate.der", ContentType::Certificate, FormatType::Binary},
+      {"crl_two_entries_zero_padded.der", ContentType::Crl, FormatType::Binary},
+      {"req_rsa2048_then_crlf.der", ContentType::Pkcs10, FormatType::Binary},
+      {"signed_rsa_attached_then_crlf.p7s", ContentType::Pkcs7Signed, FormatType::Binary},
+      {"signed_ber_indefinite_then_second_object.p7s", ContentType::Pkcs7Signed, FormatType::Binary},
+  };
+  const char* const objects[] = {"cert_rsa2048.der", "cert_rsa2048.der", "crl_two_entries_reason.der",
+                                 "req_rsa2048_extension_request.der", "signed_rsa_attached.p7s",
+                                 "signed_ber_indefinite.p7s"};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].file);
+    const auto result = crypto::classify(fixture(cases[i].file));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->contentType, cases[i].content);
+    EXPECT_EQ(result->formatType, cases[i].format);
+    EXPECT_EQ(result->object, fixture(objects[i]));
+  }
+  // In Base64 too.
+  asn::Bytes crlf = fixture("cert_rsa2048.der");
+  crlf.insert(crlf.end(), {'\r', '\n'});
+  const std::string pem = crypto::pemEncode("CERTIFICATE", crlf);
+  const auto fromPem = crypto::classify(asn::ByteView(reinterpret_cast<const uint8_t*>(pem.data()), pem.size()));
+  ASSERT_TRUE(fromPem);
+  EXPECT_EQ(fromPem->object, fixture("cert_rsa2048.der"));
+  // Keys are not the query's; the loader reads the first object itself.
+  EXPECT_EQ(crypto::firstObject(fixture("key_rsa2048_pkcs8_zero_padded.der")).size(),
+            fixture("key_rsa2048_pkcs8.der").size());
+  // Only a complete SEQUENCE counts: other bytes are left whole.
+  for (const char* file : {"store_friendly_names.sst", "pe_signed.exe", "cert_rsa2048.pem"}) {
+    const asn::Bytes bytes = fixture(file);
+    EXPECT_EQ(crypto::firstObject(bytes).size(), bytes.size()) << file;
+  }
+  asn::Bytes cut = fixture("cert_rsa2048.der");
+  cut.pop_back();
+  EXPECT_EQ(crypto::firstObject(cut).size(), cut.size());
+}
+
+TEST(Classify, TextStaysTextWithBytesAbove7FOutsideTheBlock) {
+  // A comment in Latin-1 or UTF-16 before a Base64 message or trust list.
+  const Case cases[] = {
+      {"signed_rsa_attached_latin1_comment.pem", ContentType::Pkcs7Signed, FormatType::Base64},
+      {"ctl_cms_layout_latin1_comment.pem", ContentType::Ctl, FormatType::Base64},
+      {"signed_rsa_attached_utf16_comment.pem", ContentType::Pkcs7Signed, FormatType::Base64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto result = crypto::classify(fixture(c.file));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->contentType, c.content);
+    EXPECT_EQ(result->formatType, c.format);
+  }
+  // Such a byte inside the Base64 is no Base64; control bytes still make a file binary.
+  std::string text = crypto::pemEncode("CERTIFICATE", fixture("cert_rsa2048.der"));
+  const auto asBytes = [](const std::string& s) { return asn::ByteView(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
+  ASSERT_TRUE(crypto::classify(asBytes(text)));
+  std::string inside = text;
+  inside[40] = '\xFC';
+  EXPECT_FALSE(crypto::classify(asBytes(inside)));
+  std::string control = "\x01" + text;
+  EXPECT_FALSE(crypto::classify(asBytes(control)));
 }

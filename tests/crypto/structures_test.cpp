@@ -8,6 +8,8 @@
 #include "crypto/key_length.h"
 #include "crypto/keys.h"
 #include "crypto/request.h"
+#include "crypto/verify.h"
+#include "decoding/definite_length.h"
 #include "crypto_test_fixtures.h"
 
 namespace {
@@ -43,6 +45,49 @@ TEST(Certificate, DecodesTheFieldsOfAVersion3Certificate) {
   const crypto::Certificate ca = crypto::parseCertificate(fixture("ca_rsa2048.der"));
   EXPECT_EQ(cert.issuer, ca.subject);
   EXPECT_EQ(ca.issuer, ca.subject);
+}
+
+TEST(Certificate, BerWithIndefiniteLengthsKeepsItsEncodingForHashAndSignature) {
+  const asn::Bytes ber = fixture("cert_ber_indefinite_self_signed.der");
+  const crypto::Certificate cert = crypto::parseCertificate(ber);
+  EXPECT_EQ(cert.version, 2u);
+  EXPECT_EQ(cert.serialNumber, fromHex("2005"));
+  EXPECT_EQ(cert.signatureAlgorithm.parameters, fromHex("0500"));
+  // Names and the key are DER, as the name and key readers take them.
+  EXPECT_EQ(cert.issuer, cert.subject);
+  EXPECT_EQ(static_cast<size_t>(cert.subject[1]), cert.subject.size() - 2);
+  EXPECT_EQ(cert.publicKey.der, fixture("pubkey_rsa2048.der"));
+  ASSERT_EQ(cert.extensions.size(), 1u);
+  EXPECT_TRUE(cert.extensions[0].critical);
+  EXPECT_EQ(cert.extensions[0].value, fromHex("30030101FF"));
+  // The encoding stays as given: the platform hashes these bytes and checks
+  // the signature over the signed part as it stands in them.
+  EXPECT_EQ(cert.der, ber);
+  EXPECT_EQ(cert.tbsDer[1], 0x80);
+  const auto verifies = [&](asn::ByteView signedPart) {
+    const auto digest = crypto::signatureDigest(cert.outerSignatureAlgorithm);
+    return crypto::verifySignature(cert.publicKey, cert.outerSignatureAlgorithm, digest,
+                                   crypto::defaultPrimitives().digest(*digest, signedPart), cert.signature,
+                                   crypto::defaultPrimitives());
+  };
+  EXPECT_TRUE(verifies(cert.tbsDer));
+  EXPECT_FALSE(verifies(asn::DefiniteLengthCopy(cert.tbsDer)));
+
+  // The same bytes as DER read alike but for the encoding.
+  const crypto::Certificate der = crypto::parseCertificate(asn::DefiniteLengthCopy(ber));
+  EXPECT_EQ(der.subject, cert.subject);
+  EXPECT_EQ(der.signature, cert.signature);
+  EXPECT_NE(der.der, cert.der);
+}
+
+TEST(Certificate, ObjectsThatAreNoCertificateStayRefused) {
+  // BER that is no certificate, and a certificate with trailing bytes inside
+  // its own SEQUENCE, are refused however they are encoded.
+  const asn::Bytes signedMessage = fixture("signed_ber_indefinite.p7s");
+  EXPECT_THROW(crypto::parseCertificate(signedMessage), asn::DerError);
+  asn::Bytes ber = fixture("cert_ber_indefinite_self_signed.der");
+  ber.insert(ber.end() - 2, {0x05, 0x00});
+  EXPECT_THROW(crypto::parseCertificate(ber), asn::DerError);
 }
 
 TEST(Certificate, Version1HasNoExtensions) {

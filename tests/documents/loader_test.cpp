@@ -7,6 +7,9 @@
 #include "documents/document_lists.h"
 #include "documents/documents_support.h"
 #include "documents/tab_captions.h"
+#include "crypto/thumbprint.h"
+#include "decoding/hex_format.h"
+#include "documents/text.h"
 
 using namespace zentrova;
 
@@ -79,6 +82,21 @@ TEST(Loader, FilesAndTheirDocuments) {
       {"key_rsa2048_pkcs1.der", false, 0, {}},
       {"signed_without_certificates.p7s", false, 0, {}},
       {"content.txt", false, 0, {}},
+      // An object followed by other bytes opens with the object alone.
+      {"cert_rsa2048_then_crlf.der", true, 1, {dtCert}},
+      {"cert_rsa2048_then_second_certificate.der", true, 1, {dtCert}},
+      {"crl_two_entries_zero_padded.der", true, 1, {dtCRL}},
+      {"req_rsa2048_then_crlf.der", true, 1, {dtCSR}},
+      {"key_rsa2048_pkcs8_zero_padded.der", true, 1, {dtPK}},
+      {"pubkey_rsa2048_then_crlf.der", true, 1, {dtPubKey}},
+      {"signed_rsa_attached_then_crlf.p7s", true, 1, {dtSign, dtCert, dtCert}},
+      {"signed_ber_indefinite_then_second_object.p7s", true, 1, {dtSign, dtCert}},
+      // Bytes above 0x7F in a comment leave a Base64 file text.
+      {"signed_rsa_attached_latin1_comment.pem", true, 2, {dtSign, dtCert, dtCert}},
+      {"signed_rsa_attached_utf16_comment.pem", true, 2, {dtSign, dtCert, dtCert}},
+      {"ctl_cms_layout_latin1_comment.pem", true, 2, {dtCTL, dtCert, dtCert}},
+      // Indefinite lengths, as the platform takes them.
+      {"cert_ber_indefinite_self_signed.der", true, 1, {dtCert}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -109,6 +127,22 @@ TEST(Loader, FormatRowNamesTheEncoding) {
   documents.FormatType = 1;
   EXPECT_EQ(documents.FormatString(101), L"Binary Private Key");
   EXPECT_EQ(documents.FormatString(103), L"Binary Public Key");
+}
+
+TEST(Loader, ThumbprintsHashTheCertificateAsEncoded) {
+  // Bytes after the certificate are not its own; a BER certificate is hashed
+  // as it stands, as the platform hashes it.
+  const auto plain = documents_testing::loadFixture("cert_rsa2048.der");
+  const auto followed = documents_testing::loadFixture("cert_rsa2048_then_crlf.der");
+  ASSERT_EQ(followed->CertList.size(), 1u);
+  EXPECT_EQ(followed->CertList[0]->SHA1HASH, plain->CertList[0]->SHA1HASH);
+  EXPECT_EQ(followed->CertList[0]->Data, plain->CertList[0]->Data);
+  const auto ber = documents_testing::loadFixture("cert_ber_indefinite_self_signed.der");
+  ASSERT_EQ(ber->CertList.size(), 1u);
+  EXPECT_EQ(ber->CertList[0]->Data, readFixture("cert_ber_indefinite_self_signed.der"));
+  EXPECT_EQ(ber->CertList[0]->SHA1HASH, toWide(asn::FormatHex(crypto::sha1Thumbprint(ber->CertList[0]->Data))));
+  EXPECT_EQ(ber->CertList[0]->SubjectShort, L"BER Indefinite Lengths");
+  EXPECT_TRUE(ber->CertList[0]->SelfSigned);
 }
 
 TEST(Loader, FriendlyNamesComeFromTheStore) {
