@@ -136,6 +136,19 @@ TEST_F(SearchInWindow, UnderTheIssuerOfAnotherTabAndInACollapsedGroup) {
   EXPECT_TRUE(form->CertVT.isVisible(form->CertVT.focusedNode()));
 }
 
+// With the signature values shown, another tab's rows are searched as its
+// fill shows them: a trust list's "Verified" row comes after the value row.
+TEST_F(SearchInWindow, AnotherTabsSignerGroupWithTheSignatureValueShown) {
+  folder.write("Zentrova.ini", "[Main]\r\nShowSignValue=1\r\n");
+  open("ctl_pkcs7_layout.stl");  // the trust list, then its two certificates
+  ASSERT_TRUE(form->Settings.ShowSignValue);
+  form->ChooseTab(1);
+  EXPECT_EQ(search(L"Verified", kBackwards | kMatchCase | kWholeWords), 0);
+  EXPECT_EQ(position().tab, 0);
+  EXPECT_EQ(focusedRow().Param, L"Verified");
+  EXPECT_EQ(focusedRow().Val, L"Yes");
+}
+
 TEST_F(SearchInWindow, AHandleOfNoViewerWindowFindsNothing) {
   open(kRequestKeyAndPublicKey);
   EXPECT_EQ(ListSearchTextImpl(lister, L"request", 0), 1);
