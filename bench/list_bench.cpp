@@ -123,9 +123,9 @@ void entriesWindow(const char* arch, const std::wstring& file) {
     bench::report(arch, "crl_entries_find_serial", bench::millisecondsSince(start), "ms");
     if (!found) std::printf("bench crl_entries_find_serial_%s: not found\n", arch);
 
-    // The tab-separated text alone, made as the menu makes it: the rest of the
-    // menu's figure is handing it to the clipboard (under Wine a copy of the
-    // whole text into the server; on Windows the block changes owner).
+    // The texts alone, made as the menu makes them: the rest of the menu's
+    // figures is handing them to the clipboard (under Wine a copy of the whole
+    // text into the server; on Windows the block changes owner).
     start = bench::Clock::now();
     {
       ui::ClipboardText clip;
@@ -136,6 +136,13 @@ void entriesWindow(const char* arch, const std::wstring& file) {
       zentrova::WriteCRLEntriesTSV(crl, std::ref(dates), [&](std::wstring_view piece) { clip.append(piece); });
     }
     bench::report(arch, "crl_entries_export_tsv_text", bench::millisecondsSince(start), "ms");
+    start = bench::Clock::now();
+    {
+      ui::ClipboardText clip;
+      clip.reserve(zentrova::CRLEntriesXMLLength(crl));
+      zentrova::WriteCRLEntriesXML(crl, [&](std::wstring_view piece) { clip.append(piece); });
+    }
+    bench::report(arch, "crl_entries_export_xml_text", bench::millisecondsSince(start), "ms");
 
     // The exports as the menu runs them, onto the clipboard.
     start = bench::Clock::now();
