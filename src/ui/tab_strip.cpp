@@ -40,6 +40,22 @@ int TabStrip::addTab(const std::wstring& caption) {
                                        reinterpret_cast<LPARAM>(&item)));
 }
 
+void TabStrip::addTabs(const std::vector<std::wstring>& captions) {
+  // The control lays the whole row out again after every insertion, measuring
+  // each caption and moving its scroll arrows: n tabs would cost n * n
+  // measurements. Fixed-width multi-line tabs need neither, so the tabs go in
+  // with those styles, and the real style is laid out once at the end.
+  constexpr LONG_PTR kBulkStyles = TCS_FIXEDWIDTH | TCS_MULTILINE;
+  const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  const bool restyle = captions.size() > 1 && (style & kBulkStyles) != kBulkStyles;
+  if (restyle) SetWindowLongPtrW(hwnd_, GWL_STYLE, style | kBulkStyles);
+  for (const std::wstring& caption : captions) addTab(caption);
+  if (restyle) {
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+    SendMessageW(hwnd_, WM_SIZE, 0, 0);  // lays the tabs out in the real style
+  }
+}
+
 int TabStrip::count() const { return TabCtrl_GetItemCount(hwnd_); }
 int TabStrip::selected() const { return TabCtrl_GetCurSel(hwnd_); }
 void TabStrip::select(int index) { TabCtrl_SetCurSel(hwnd_, index); }

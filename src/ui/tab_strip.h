@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -20,6 +21,8 @@ class TabStrip {
   void setFont(HFONT font);
   void clear();
   int addTab(const std::wstring& caption);
+  // Appends many tabs at the cost of one layout of the row.
+  void addTabs(const std::vector<std::wstring>& captions);
   int count() const;
   int selected() const;
   void select(int index);

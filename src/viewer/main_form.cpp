@@ -174,7 +174,9 @@ TColor TMainForm::TabColor(int32_t TabIndex) const { return DocumentTabColor(*th
 
 void TMainForm::ShowCertList() {
   TabControl.clear();
-  for (int32_t tab = 0; tab < tabCount(Counts()); ++tab) TabControl.addTab(TabCaption(tab));
+  std::vector<std::wstring> captions;
+  for (int32_t tab = 0; tab < tabCount(Counts()); ++tab) captions.push_back(TabCaption(tab));
+  TabControl.addTabs(captions);
   LayoutControls();  // the tab row's height decides where the page starts
   ChooseTab(0);
 }
