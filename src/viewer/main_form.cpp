@@ -176,7 +176,8 @@ void TMainForm::ShowCertList() {
   TabControl.clear();
   std::vector<std::wstring> captions;
   for (int32_t tab = 0; tab < tabCount(Counts()); ++tab) captions.push_back(TabCaption(tab));
-  TabControl.addTabs(captions);
+  TabControl.addTabs(std::move(captions));
+  if (TabControl.hasHeldBackTabs()) deferred_.Add(handle(), [this] { TabControl.completeTabs(); });
   LayoutControls();  // the tab row's height decides where the page starts
   ChooseTab(0);
 }
@@ -215,7 +216,7 @@ void TMainForm::TabControlChange() {
 void TMainForm::FillTreeForCert(TCert& Cert) {
   Cert.TakeValidationResult();
   if (Cert.TrustStatus.empty()) {
-    TWindowWorkers workers(handle());
+    TWindowWorkers workers(handle(), &deferred_);
     Cert.SetTrustStatus(workers);
   }
   RowList rows;
@@ -356,6 +357,12 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_WINTRUST_CHECKED:
       WMWinTrustChecked();
       return 0;
+    case WM_TIMER:
+      if (wParam == deferred_.TimerId()) {
+        deferred_.RunAll(handle());
+        return 0;
+      }
+      break;
     case WM_CONTEXTMENU:
       if (reinterpret_cast<HWND>(wParam) == TabControl.handle()) {
         TabControlContextPopup();
