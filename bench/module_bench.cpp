@@ -17,9 +17,7 @@ namespace {
 
 const wchar_t kBundle[] = L"Z:\\etc\\ssl\\certs\\ca-certificates.crt";
 
-std::filesystem::path modulePath() {
-  return ZENTROVA_MODULE_PATH;
-}
+const std::filesystem::path kModule = ZENTROVA_MODULE_PATH;
 
 // ListLoadW of the file until its window has painted; -1 when it did not open.
 double openAndPaint(HMODULE module, HWND lister, std::wstring file, HWND& window) {
@@ -41,15 +39,15 @@ void lookAt(HWND window) {
   }
 }
 
-// Opening the bundle, median of a few rounds in a module already in use.
+// Opening the bundle, median of a few rounds in a module already in use (the
+// small file's rounds have set the platform up).
 void runBundleFirstPaint(const char* arch, HWND lister) {
   if (GetFileAttributesW(kBundle) == INVALID_FILE_ATTRIBUTES) return;
-  HMODULE module = LoadLibraryW(modulePath().c_str());
+  HMODULE module = LoadLibraryW(kModule.c_str());
   if (!module) return;
   auto close = bench::exportOf<bench::ListCloseWindowFn>(module, "ListCloseWindow");
   std::vector<double> times;
-  int rounds = 6;
-  for (int round = 0; round < rounds; ++round) {
+  for (int round = 0; round < 6; ++round) {
     HWND window = nullptr;
     const double ms = openAndPaint(module, lister, kBundle, window);
     if (ms < 0) break;
@@ -84,7 +82,7 @@ void runBundleFirstWindow(const char* arch) {
 
 void runFirstWindowChild(const char*) {
   HWND lister = bench::createLister();
-  HMODULE module = LoadLibraryW(modulePath().c_str());
+  HMODULE module = LoadLibraryW(kModule.c_str());
   if (!module) return;
   HWND window = nullptr;
   const double ms = openAndPaint(module, lister, kBundle, window);
@@ -100,14 +98,13 @@ void runFirstWindowChild(const char*) {
 }
 
 void runModuleBenchmarks(const char* arch) {
-  const std::filesystem::path path = modulePath();
   std::wstring file = (std::filesystem::path(ZENTROVA_FIXTURES) / "cert_rsa2048.der").wstring();
   HWND lister = bench::createLister();
   std::vector<double> loads, opens, closes;
   bool opened = true;
   for (int round = 0; round < 15; ++round) {
     auto start = bench::Clock::now();
-    HMODULE module = LoadLibraryW(path.c_str());
+    HMODULE module = LoadLibraryW(kModule.c_str());
     loads.push_back(bench::millisecondsSince(start));
     if (!module) return;
     auto close = bench::exportOf<bench::ListCloseWindowFn>(module, "ListCloseWindow");
@@ -117,6 +114,7 @@ void runModuleBenchmarks(const char* arch) {
     opens.push_back(ms);
     if (ms < 0) opened = false;
 
+    if (window) lookAt(window);
     start = bench::Clock::now();
     if (window) {
       close(window);
