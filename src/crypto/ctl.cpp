@@ -61,13 +61,8 @@ namespace {
 // infos: for a message whose signers cannot be read. The whole message must
 // still be well-formed up to them.
 SignedMessage readWithoutSigners(ByteView der) {
-  const ContentInfo info = parseContentInfo(der);
-  if (info.contentType != kOidSignedData) fail("not a signed message");
-  if (!info.content || info.content->tag != asn::kTagSequence) fail("signed data expected");
   SignedMessage message;
-  message.der = toBytes(der.subspan(0, elementLength(der)));
-  DerReader seq = info.content->reader();
-  message.version = integerValue(seq.readIntegerBytes());
+  DerReader seq = readSignedDataHead(der, message);
   seq.readSet();  // digest algorithms
   DerReader encapsulated = seq.readSequence();
   message.contentType = encapsulated.readOid();

@@ -120,14 +120,19 @@ void readCertificatesAndCrls(DerReader& signedData, SignedMessage& message) {
   }
 }
 
-SignedMessage parseSignedMessage(ByteView der) {
+DerReader readSignedDataHead(ByteView der, SignedMessage& message) {
   const ContentInfo info = parseContentInfo(der);
   if (info.contentType != kOidSignedData) fail("not a signed message");
   if (!info.content || info.content->tag != asn::kTagSequence) fail("signed data expected");
-  SignedMessage message;
   message.der = toBytes(der.subspan(0, elementLength(der)));
   DerReader seq = info.content->reader();
   message.version = integerValue(seq.readIntegerBytes());
+  return seq;
+}
+
+SignedMessage parseSignedMessage(ByteView der) {
+  SignedMessage message;
+  DerReader seq = readSignedDataHead(der, message);
   DerReader algorithms = seq.readSet();
   while (!algorithms.empty()) message.digestAlgorithms.push_back(readAlgorithm(algorithms));
 

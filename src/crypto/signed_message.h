@@ -69,6 +69,11 @@ ContentInfo parseContentInfo(ByteView der);
 // trailing bytes may follow (zero padding or anything).
 size_t elementLength(ByteView bytes);
 
+// The start of a signedData message: checks the ContentInfo, keeps the
+// message's bytes and reads the version; returns the SignedData's reader placed
+// at the digest algorithms.
+asn::DerReader readSignedDataHead(ByteView der, SignedMessage& message);
+
 // The content inside an EncapsulatedContentInfo's [0], in either layout: sets
 // the message's content, signedContent and octetStringLayout.
 void readEncapsulatedContent(asn::DerReader& inner, SignedMessage& message);

@@ -18,8 +18,4 @@ Text DecodeTextFile(ByteView bytes);
 // a last line without an end counts.
 std::vector<Text> SplitLines(const Text& text);
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool IsValidUtf8(ByteView bytes);
-
 }  // namespace asn

@@ -12,6 +12,13 @@ std::wstring KeyLengthText(const TKey& key) {
   return size + L" (" + std::to_wstring(key.Len) + L") bits";
 }
 
+void AddPublicKeyRows(RowList& rows, const TKey& key) {
+  rows.AddNode(L"Public key algorithm", key.AlgStr, L"", ntGeneral, row_color::kPublicKey, nullptr, false);
+  rows.AddNode(L"Public key length", KeyLengthText(key), L"", ntGeneral, row_color::kPublicKey, nullptr, false);
+  if (!key.Param.empty())
+    rows.AddNode(L"Public key parameters", key.Param, L"", ntHex, row_color::kPublicKey, nullptr, false);
+}
+
 void AddNameRows(RowList& rows, const std::vector<std::wstring>& names, TColor color, Row* parent) {
   for (const std::wstring& line : names) {
     const asn::RdnParts parts = asn::SplitRDN(toText(line));
@@ -44,10 +51,7 @@ void BuildCertRows(RowList& rows, const TCert& cert, const TDocuments& documents
   AddNameRows(rows, cert.Subject, kSubject, subject);
   subject->Expanded = true;
 
-  rows.AddNode(L"Public key algorithm", cert.PublicKey.AlgStr, L"", ntGeneral, kPublicKey, nullptr, false);
-  rows.AddNode(L"Public key length", KeyLengthText(cert.PublicKey), L"", ntGeneral, kPublicKey, nullptr, false);
-  if (!cert.PublicKey.Param.empty())
-    rows.AddNode(L"Public key parameters", cert.PublicKey.Param, L"", ntHex, kPublicKey, nullptr, false);
+  AddPublicKeyRows(rows, cert.PublicKey);
 
   if (!cert.Exts.empty()) {
     Row* extensions = rows.AddNode(L"Extensions", L"", L"", ntGeneral, kExtensions, nullptr, false);

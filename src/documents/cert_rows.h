@@ -25,6 +25,10 @@ std::wstring DateText(asn::DateTime value);
 // "2048 (2160) bits", or "not available (2160) bits" when the size is unknown.
 std::wstring KeyLengthText(const TKey& key);
 
+// The subject public key's algorithm, length and (when present) parameter
+// rows of certificates and requests.
+void AddPublicKeyRows(RowList& rows, const TKey& key);
+
 // Appends one row per line of a name list under parent, split at the first "=".
 void AddNameRows(RowList& rows, const std::vector<std::wstring>& names, TColor color, Row* parent);
 

@@ -24,10 +24,7 @@ void BuildCSRRows(RowList& rows, const TCSR& csr, const TDocuments& documents) {
   Row* subject = rows.AddNode(L"Subject", csr.SubjectStr, L"", ntGeneral, kSubject, nullptr, false);
   AddNameRows(rows, csr.Subject, kSubject, subject);
   subject->Expanded = true;
-  rows.AddNode(L"Public key algorithm", csr.PublicKey.AlgStr, L"", ntGeneral, kPublicKey, nullptr, false);
-  rows.AddNode(L"Public key length", KeyLengthText(csr.PublicKey), L"", ntGeneral, kPublicKey, nullptr, false);
-  if (!csr.PublicKey.Param.empty())
-    rows.AddNode(L"Public key parameters", csr.PublicKey.Param, L"", ntHex, kPublicKey, nullptr, false);
+  AddPublicKeyRows(rows, csr.PublicKey);
   addAttributeRows(rows, csr.Attrs);
   rows.AddNode(L"Public key", csr.PublicKey.Key, L"", ntHex, kPublicKey, nullptr, false);
 }

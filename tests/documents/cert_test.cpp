@@ -19,25 +19,8 @@ std::unique_ptr<TCert> certificate(const std::string& name, const std::wstring& 
   return std::make_unique<TCert>(crypto::parseCertificate(readFixture(name)), displayName);
 }
 
-// The rows as "caption|kind|colour" lines, children indented.
-std::vector<std::wstring> rowShapes(const RowList& rows) {
-  std::vector<std::wstring> out;
-  rows.forEach([&out](const Row& row, int level) {
-    wchar_t colour[16];
-    swprintf(colour, 16, L"%06X", static_cast<unsigned>(row.Rec.Color));
-    out.push_back(std::wstring(static_cast<size_t>(level) * 2, L' ') + row.Rec.Param + L"|" +
-                  std::to_wstring(row.Rec.NodeType) + L"|" + colour);
-  });
-  return out;
-}
-
-const Row* findRow(const RowList& rows, const std::wstring& caption) {
-  const Row* found = nullptr;
-  rows.forEach([&](const Row& row, int) {
-    if (!found && row.Rec.Param == caption) found = &row;
-  });
-  return found;
-}
+using documents_testing::findRow;
+using documents_testing::rowShapes;
 
 // 01.07.2050 12:00, well inside every fixture's validity.
 constexpr asn::DateTime kMidCentury = 54970.5;

@@ -28,25 +28,10 @@ using documents_testing::readFixture;
 // The documents of a fixture file, loaded as the window loads them.
 std::unique_ptr<TDocuments> load(const std::string& name) { return documents_testing::loadFixture(name); }
 
-// The rows as "caption|kind|colour|hex" lines, children indented.
-std::vector<std::wstring> rowShapes(const RowList& rows) {
-  std::vector<std::wstring> out;
-  rows.forEach([&out](const Row& row, int level) {
-    wchar_t colour[16];
-    swprintf(colour, 16, L"%06X", static_cast<unsigned>(row.Rec.Color));
-    out.push_back(std::wstring(static_cast<size_t>(level) * 2, L' ') + row.Rec.Param + L"|" +
-                  std::to_wstring(row.Rec.NodeType) + L"|" + colour + (row.Rec.IsHEX ? L"|hex" : L""));
-  });
-  return out;
-}
+using documents_testing::findRow;
 
-const Row* findRow(const RowList& rows, const std::wstring& caption) {
-  const Row* found = nullptr;
-  rows.forEach([&](const Row& row, int) {
-    if (!found && row.Rec.Param == caption) found = &row;
-  });
-  return found;
-}
+// The rows as "caption|kind|colour|hex" lines, children indented.
+std::vector<std::wstring> rowShapes(const RowList& rows) { return documents_testing::rowShapes(rows, true); }
 
 std::wstring value(const RowList& rows, const std::wstring& caption) {
   const Row* row = findRow(rows, caption);
