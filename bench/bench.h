@@ -28,6 +28,8 @@ inline void report(const std::string& arch, const std::string& name, double valu
 }  // namespace bench
 
 void runModuleBenchmarks(const char* arch);
+// One window of the bundle in this process, printed as "first-window MS".
+void runFirstWindowChild(const char* arch);
 void runTreeBenchmarks(const char* arch);
 void runCertBenchmarks(const char* arch);
 void runSignBenchmarks(const char* arch);

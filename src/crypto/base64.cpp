@@ -1,5 +1,7 @@
 #include "crypto/base64.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace crypto {
@@ -46,6 +48,16 @@ std::optional<std::string_view> boundaryLabel(std::string_view line, std::string
 }  // namespace
 
 std::optional<Bytes> base64Decode(std::string_view text) {
+  // One look-up per character: a PEM bundle is hundreds of kilobytes of it.
+  constexpr int8_t kBlank = -2, kPad = -3;  // -1: not in the alphabet
+  static const auto kValues = [] {
+    std::array<int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+      const char ch = static_cast<char>(c);
+      values[static_cast<size_t>(c)] = isBlank(ch) ? kBlank : ch == '=' ? kPad : static_cast<int8_t>(base64Value(ch));
+    }
+    return values;
+  }();
   Bytes out;
   out.reserve(text.size() / 4 * 3);
   uint32_t accumulator = 0;
@@ -53,13 +65,13 @@ std::optional<Bytes> base64Decode(std::string_view text) {
   size_t padding = 0;
   size_t symbols = 0;
   for (char c : text) {
-    if (isBlank(c)) continue;
-    if (c == '=') {
+    const int value = kValues[static_cast<unsigned char>(c)];
+    if (value == kBlank) continue;
+    if (value == kPad) {
       ++padding;
       continue;
     }
     if (padding) return std::nullopt;  // data after padding
-    const int value = base64Value(c);
     if (value < 0) return std::nullopt;
     ++symbols;
     accumulator = (accumulator << 6) | static_cast<uint32_t>(value);

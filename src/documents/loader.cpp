@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "crypto/base64.h"
 #include "crypto/classify.h"
@@ -48,11 +49,10 @@ std::optional<BlockKind> boundaryKind(const std::wstring& line, const wchar_t* w
   return std::nullopt;
 }
 
-std::wstring trimBlanksAndControls(const std::wstring& line) {
-  auto isTrimmed = [](wchar_t c) { return c <= L' '; };
-  const auto first = std::find_if_not(line.begin(), line.end(), isTrimmed);
-  const auto last = std::find_if_not(line.rbegin(), line.rend(), isTrimmed).base();
-  return first < last ? std::wstring(first, last) : std::wstring();
+std::u16string_view trimBlanksAndControls(std::u16string_view line) {
+  while (!line.empty() && line.front() <= u' ') line.remove_prefix(1);
+  while (!line.empty() && line.back() <= u' ') line.remove_suffix(1);
+  return line;
 }
 
 std::wstring lowerAsciiExtension(const std::wstring& fileName) {
@@ -191,8 +191,16 @@ void LoadPEM(TDocuments& documents, const std::vector<uint8_t>& fileBytes) {
   BlockKind kind = kCertificateBlock;
   std::wstring collected;
   for (const asn::Text& raw : asn::SplitLines(asn::DecodeTextFile(fileBytes))) {
-    const std::wstring line = trimBlanksAndControls(toWide(raw));
-    if (line.empty()) continue;
+    const std::u16string_view trimmed = trimBlanksAndControls(raw);
+    if (trimmed.empty()) continue;
+    // Most lines are Base64: they are appended where they stand, and only a
+    // line that can be a boundary is copied to be looked at.
+    if (trimmed.substr(0, 5) != u"-----") {
+      if (!collected.empty()) collected += L"\r\n";
+      collected.append(trimmed.begin(), trimmed.end());
+      continue;
+    }
+    const std::wstring line(trimmed.begin(), trimmed.end());
     if (const auto begin = boundaryKind(line, L"BEGIN")) {
       kind = *begin;
       collected.clear();

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -29,7 +30,11 @@ void TabStrip::create(HWND parent, int id) {
 
 void TabStrip::setFont(HFONT font) { SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
 
-void TabStrip::clear() { TabCtrl_DeleteAllItems(hwnd_); }
+void TabStrip::clear() {
+  heldBack_.clear();
+  nextHeldBack_ = 0;
+  TabCtrl_DeleteAllItems(hwnd_);
+}
 
 int TabStrip::addTab(const std::wstring& caption) {
   TCITEMW item{};
@@ -40,9 +45,54 @@ int TabStrip::addTab(const std::wstring& caption) {
                                        reinterpret_cast<LPARAM>(&item)));
 }
 
+void TabStrip::addTabs(std::vector<std::wstring> captions) {
+  completeTabs();
+  heldBack_ = std::move(captions);
+  nextHeldBack_ = 0;
+  // Enough tabs to fill the visible row, found in growing batches (a row
+  // seldom holds more than a dozen captions of certificates).
+  for (size_t batch = 16; hasHeldBackTabs() && !rowOverflows(); batch *= 2) insertHeldBack(batch);
+}
+
+void TabStrip::completeTabs() {
+  if (hasHeldBackTabs()) insertHeldBack(heldBack_.size());
+}
+
+void TabStrip::insertHeldBack(size_t count) {
+  count = std::min(count, heldBack_.size() - nextHeldBack_);
+  // Each insertion measures every caption and moves the scroll arrows: n tabs
+  // would cost n * n measurements. Fixed-width multi-line tabs need neither,
+  // so the tabs go in with those styles, and the real style is laid out once.
+  constexpr LONG_PTR kBulkStyles = TCS_FIXEDWIDTH | TCS_MULTILINE;
+  const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  const bool restyle = count > 1 && (style & kBulkStyles) != kBulkStyles;
+  if (restyle) SetWindowLongPtrW(hwnd_, GWL_STYLE, style | kBulkStyles);
+  for (size_t i = 0; i < count; ++i) addTab(heldBack_[nextHeldBack_++]);
+  if (restyle) {
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, style);
+    SendMessageW(hwnd_, WM_SIZE, 0, 0);  // lays the tabs out in the real style
+  }
+  if (!hasHeldBackTabs()) {
+    heldBack_.clear();
+    nextHeldBack_ = 0;
+  }
+}
+
+bool TabStrip::rowOverflows() const {
+  const int tabs = count();
+  if (tabs == 0) return false;
+  RECT last{}, client{};
+  GetClientRect(hwnd_, &client);
+  // Some controls answer a tab wholly outside the row with a failure.
+  return !TabCtrl_GetItemRect(hwnd_, tabs - 1, &last) || last.right > client.right;
+}
+
 int TabStrip::count() const { return TabCtrl_GetItemCount(hwnd_); }
 int TabStrip::selected() const { return TabCtrl_GetCurSel(hwnd_); }
-void TabStrip::select(int index) { TabCtrl_SetCurSel(hwnd_, index); }
+void TabStrip::select(int index) {
+  if (index >= count()) completeTabs();
+  TabCtrl_SetCurSel(hwnd_, index);
+}
 
 std::wstring TabStrip::caption(int index) const {
   std::vector<wchar_t> buffer(1024);
@@ -72,6 +122,7 @@ bool TabStrip::ownerDraw() const { return (GetWindowLongPtrW(hwnd_, GWL_STYLE) &
 
 void TabStrip::scrollTabs(int delta) {
   if (delta == 0) return;
+  completeTabs();
   // A single-line row that does not fit has an up-down child: move it and tell
   // the tab control, as a click on its arrows would.
   HWND upDown = FindWindowExW(hwnd_, nullptr, UPDOWN_CLASSW, nullptr);

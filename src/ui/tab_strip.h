@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -20,6 +21,15 @@ class TabStrip {
   void setFont(HFONT font);
   void clear();
   int addTab(const std::wstring& caption);
+  // Appends the tabs, at the cost of one layout per batch. Those beyond the
+  // batches that fill the visible row are held back until completeTabs, or
+  // until a tab is selected or the row scrolled: the control lays out the
+  // whole row again after each insertion, and the row then looks the same.
+  void addTabs(std::vector<std::wstring> captions);
+  // Appends the tabs held back, if any.
+  void completeTabs();
+  bool hasHeldBackTabs() const { return nextHeldBack_ < heldBack_.size(); }
+  // The tabs in the control (those held back not counted).
   int count() const;
   int selected() const;
   void select(int index);
@@ -32,7 +42,14 @@ class TabStrip {
   void scrollTabs(int delta);
 
  private:
+  // Inserts the next held-back tabs with the row laid out once.
+  void insertHeldBack(size_t count);
+  // Whether the tabs in the control reach past the visible row.
+  bool rowOverflows() const;
+
   HWND hwnd_ = nullptr;
+  std::vector<std::wstring> heldBack_;
+  size_t nextHeldBack_ = 0;
 };
 
 }  // namespace ui

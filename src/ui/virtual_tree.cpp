@@ -55,6 +55,7 @@ VirtualTree::~VirtualTree() {
 void VirtualTree::onDestroyed() { hint_ = nullptr; }
 
 void VirtualTree::create(HWND parent, const RECT& bounds, int id) {
+  vertBar_ = horzBar_ = {};
   Window::create({.className = kClassName,
                   .style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN,
                   .parent = parent,
@@ -338,22 +339,30 @@ void VirtualTree::updateScrollBars() {
   const int64_t total = layout_.totalHeight();
   const int64_t view = area.bottom - area.top;
   layout_.setOffset(layout_.offset(), view);
-  SCROLLINFO info{};
-  info.cbSize = sizeof(info);
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  info.nMin = 0;
-  info.nMax = static_cast<int>(std::min<int64_t>(total, INT32_MAX) - 1);
-  info.nPage = static_cast<UINT>(std::max<int64_t>(view, 0));
-  info.nPos = static_cast<int>(std::min<int64_t>(layout_.offset(), INT32_MAX));
-  SetScrollInfo(handle(), SB_VERT, &info, TRUE);
+  setScrollBar(SB_VERT,
+               {static_cast<int>(std::min<int64_t>(total, INT32_MAX) - 1), static_cast<int>(std::max<int64_t>(view, 0)),
+                static_cast<int>(std::min<int64_t>(layout_.offset(), INT32_MAX))},
+               vertBar_);
   lastTotal_ = total;
 
   const int width = columnLayout().contentWidth();
   offsetX_ = std::clamp(offsetX_, 0, std::max<int>(0, width - static_cast<int>(area.right)));
-  info.nMax = width - 1;
-  info.nPage = static_cast<UINT>(std::max<LONG>(area.right, 0));
-  info.nPos = offsetX_;
-  SetScrollInfo(handle(), SB_HORZ, &info, TRUE);
+  setScrollBar(SB_HORZ, {width - 1, static_cast<int>(std::max<LONG>(area.right, 0)), offsetX_}, horzBar_);
+}
+
+void VirtualTree::setScrollBar(int bar, ScrollBarState state, ScrollBarState& last) {
+  if (state == last) return;
+  // Noted first: showing or hiding the bar resizes the client area, and the
+  // tree sets its bars again from inside this call.
+  last = state;
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = state.max;
+  info.nPage = static_cast<UINT>(state.page);
+  info.nPos = state.pos;
+  SetScrollInfo(handle(), bar, &info, TRUE);
 }
 
 void VirtualTree::setScrollTop(int64_t y) {

@@ -325,6 +325,14 @@ class VirtualTree : public Window {
   int focusedColumn_ = 0;
   int64_t lastTotal_ = -1;
   bool invalidPending_ = false;
+  // What the scroll bars were last given: the same again is not sent (each
+  // call repaints the bar, and the tree asks after every change).
+  struct ScrollBarState {
+    int max = -1, page = -1, pos = -1;
+    bool operator==(const ScrollBarState&) const = default;
+  };
+  ScrollBarState vertBar_, horzBar_;
+  void setScrollBar(int bar, ScrollBarState state, ScrollBarState& last);
   OwnedDC measureDC_;
   BrushCache brushes_;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "documents/workers.h"
+#include "viewer/deferred_work.h"
 
 namespace zentrova {
 
@@ -23,19 +24,22 @@ class TCheckPrc {
   static std::wstring Execute(const std::vector<uint8_t>& der);
 };
 
-// Workers that report to one window (none: the result is only handed over).
+// Workers that report to one window (none: the result is only handed over),
+// started at once or, given the window's deferred work, once it has painted.
+// The hand-over exists from the start either way: the document sees its
+// worker as running, and a document that goes first stops it from starting.
 class TWindowWorkers final : public TWorkers {
  public:
-  explicit TWindowWorkers(HWND caller) : caller_(caller) {}
+  explicit TWindowWorkers(HWND caller, DeferredWork* deferred = nullptr)
+      : caller_(caller), deferred_(deferred) {}
   std::shared_ptr<ValidationHandOver> StartChainValidation(std::vector<uint8_t> der,
-                                                           const void* certIdentity) override {
-    return TCheckPrc::Start(std::move(der), caller_, certIdentity);
-  }
+                                                           const void* certIdentity) override;
   std::shared_ptr<WinTrustHandOver> StartFileHashCheck(std::wstring fileName) override;
   std::shared_ptr<ThumbprintsHandOver> StartThumbprints(SharedBytes encoding, const void* listIdentity) override;
 
  private:
   HWND caller_;
+  DeferredWork* deferred_;
 };
 
 }  // namespace zentrova

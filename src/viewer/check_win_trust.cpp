@@ -10,6 +10,11 @@ int32_t TCheckWinTrust::Execute(const std::wstring& fileName) { return platform:
 
 std::shared_ptr<WinTrustHandOver> TCheckWinTrust::Start(HWND caller, std::wstring fileName) {
   auto handOver = std::make_shared<WinTrustHandOver>();
+  Run(handOver, caller, std::move(fileName));
+  return handOver;
+}
+
+void TCheckWinTrust::Run(const std::shared_ptr<WinTrustHandOver>& handOver, HWND caller, std::wstring fileName) {
   platform::StartModuleThread([handOver, fileName = std::move(fileName), caller] {
     const int32_t result = Execute(fileName);
     // The stop flag is read once, after the provider returns.
@@ -18,7 +23,6 @@ std::shared_ptr<WinTrustHandOver> TCheckWinTrust::Start(HWND caller, std::wstrin
     handOver->Finished.store(true, std::memory_order_release);
     PostMessageW(caller, WM_WINTRUST_CHECKED, static_cast<WPARAM>(static_cast<intptr_t>(result)), 0);
   });
-  return handOver;
 }
 
 }  // namespace zentrova

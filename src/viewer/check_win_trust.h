@@ -23,6 +23,9 @@ class TCheckWinTrust {
   // wParam) to caller when done, unless terminated first. Throws when no
   // thread starts.
   static std::shared_ptr<WinTrustHandOver> Start(HWND caller, std::wstring fileName);
+  // Starts the worker for a hand-over made beforehand. Throws when no thread
+  // starts.
+  static void Run(const std::shared_ptr<WinTrustHandOver>& handOver, HWND caller, std::wstring fileName);
 
   // The body: the trust provider's result code for the file.
   static int32_t Execute(const std::wstring& fileName);

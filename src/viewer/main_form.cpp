@@ -29,7 +29,7 @@ constexpr UINT kReleaseMessage = WM_USER + 100;
 // Starts the thumbprint worker of the list on display once its tree has been
 // painted: a timer comes after the paint, and the worker then does not compete
 // with the first paint for the processor.
-constexpr UINT_PTR kThumbprintsTimer = 1;
+constexpr UINT_PTR kThumbprintsTimer = 2;  // 1 is the held-back work's
 constexpr int kTabControlId = 1;
 constexpr int kCertVTId = 2;
 const wchar_t kFormClass[] = L"ZentrovaMainForm";
@@ -179,7 +179,10 @@ TColor TMainForm::TabColor(int32_t TabIndex) const { return DocumentTabColor(*th
 
 void TMainForm::ShowCertList() {
   TabControl.clear();
-  for (int32_t tab = 0; tab < tabCount(Counts()); ++tab) TabControl.addTab(TabCaption(tab));
+  std::vector<std::wstring> captions;
+  for (int32_t tab = 0; tab < tabCount(Counts()); ++tab) captions.push_back(TabCaption(tab));
+  TabControl.addTabs(std::move(captions));
+  if (TabControl.hasHeldBackTabs()) deferred_.Add(handle(), [this] { TabControl.completeTabs(); });
   LayoutControls();  // the tab row's height decides where the page starts
   ChooseTab(0);
 }
@@ -224,7 +227,7 @@ void TMainForm::TabControlChange() {
 void TMainForm::FillTreeForCert(TCert& Cert) {
   Cert.TakeValidationResult();
   if (Cert.TrustStatus.empty()) {
-    TWindowWorkers workers(handle());
+    TWindowWorkers workers(handle(), &deferred_);
     Cert.SetTrustStatus(workers);
   }
   RowList rows;
@@ -426,9 +429,15 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       WMThumbprintsComputed(wParam);
       return 0;
     case WM_TIMER:
-      if (wParam != kThumbprintsTimer) break;
-      StartShownThumbprints();
-      return 0;
+      if (wParam == deferred_.TimerId()) {
+        deferred_.RunAll(handle());
+        return 0;
+      }
+      if (wParam == kThumbprintsTimer) {
+        StartShownThumbprints();
+        return 0;
+      }
+      break;
     case WM_CONTEXTMENU:
       if (reinterpret_cast<HWND>(wParam) == TabControl.handle()) {
         TabControlContextPopup();

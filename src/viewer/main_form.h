@@ -22,6 +22,7 @@
 #include "ui/tab_strip.h"
 #include "ui/virtual_tree.h"
 #include "ui/window.h"
+#include "viewer/check_prc.h"
 #include "viewer/file_loader.h"
 #include "viewer/settings.h"
 #include "viewer/tree_rendering.h"
@@ -184,6 +185,10 @@ class TMainForm : public ui::Window, public TDocuments {
   ui::InputPreview preview_;
   // The text box of the latest in-place editor (it lives as long as its edit).
   HWND editorMemo_ = nullptr;
+  // What the first picture does not need: the tabs beyond the visible row and
+  // the workers that fills start.
+  static constexpr UINT_PTR kDeferredWorkTimer = 1;
+  DeferredWork deferred_{kDeferredWorkTimer};
   // After Settings and flTreePainted, which it refers to.
   FieldTreeRendering rendering_{CertVT, Settings.HexFontName, Settings.Colorize, flTreePainted};
 };

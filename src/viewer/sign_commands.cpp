@@ -52,7 +52,7 @@ void TMainForm::FillTreeForSign() {
   Sign->TakeWinTrustResult();
   // The first fill of an embedded signature starts the file's check; later
   // fills show "checking..." or the verdict without a second worker.
-  TWindowWorkers workers(handle());
+  TWindowWorkers workers(handle(), &deferred_);
   Sign->StartFileHashCheck(workers, FileName);
   RowList rows;
   BuildSignRows(rows, *Sign, *this, Settings.ShowSignValue);
