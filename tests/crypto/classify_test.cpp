@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <span>
 
 #include "crypto/base64.h"
 #include "crypto_test_fixtures.h"
@@ -18,6 +19,17 @@ struct Case {
   ContentType content;
   FormatType format;
 };
+
+// Each fixture classifies as its case says.
+void expectClassified(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto result = crypto::classify(fixture(c.file));
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->contentType, c.content);
+    EXPECT_EQ(result->formatType, c.format);
+  }
+}
 
 TEST(Classify, EveryContentAndFormatType) {
   const Case cases[] = {
@@ -50,13 +62,7 @@ TEST(Classify, EveryContentAndFormatType) {
       {"pfx_aes256_sha256_rsa.pfx", ContentType::Pfx, FormatType::Binary},
       {"pfx_legacy_3des_rc2.pfx", ContentType::Pfx, FormatType::Binary},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const auto result = crypto::classify(fixture(c.file));
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->contentType, c.content);
-    EXPECT_EQ(result->formatType, c.format);
-  }
+  expectClassified(cases);
 }
 
 TEST(Classify, TextFormsYieldTheBinaryObject) {
@@ -244,13 +250,7 @@ TEST(Classify, TextStaysTextWithBytesAbove7FOutsideTheBlock) {
       {"ctl_cms_layout_latin1_comment.pem", ContentType::Ctl, FormatType::Base64},
       {"signed_rsa_attached_utf16_comment.pem", ContentType::Pkcs7Signed, FormatType::Base64},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    const auto result = crypto::classify(fixture(c.file));
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->contentType, c.content);
-    EXPECT_EQ(result->formatType, c.format);
-  }
+  expectClassified(cases);
   // Such a byte inside the Base64 is no Base64; control bytes still make a file binary.
   std::string text = crypto::pemEncode("CERTIFICATE", fixture("cert_rsa2048.der"));
   const auto asBytes = [](const std::string& s) { return asn::ByteView(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
