@@ -160,7 +160,7 @@ TEST(Exports, UnloadingWithAnOpenWindowAndARunningWorker) {
     viewer = module.get<LoadWFn>("ListLoadW")(parent, file.data(), 0);
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(GetParent(viewer), parent);
-    pumpFor(100);
+    pumpFor(30);  // the window's timer starts the worker: it is still busy afterwards
   }  // FreeLibrary while the window is open and the worker runs
   // The worker keeps the code loaded until it ends; then the window goes too,
   // closed on this thread, and nothing of the module is called any more.
