@@ -86,6 +86,16 @@ class LoadedModule {
   HMODULE module_ = nullptr;
 };
 
+// Dispatches this thread's messages for about the given time (once at least).
+void pumpFor(DWORD milliseconds) {
+  const DWORD end = GetTickCount() + milliseconds;
+  MSG msg;
+  do {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (milliseconds) Sleep(5);
+  } while (GetTickCount() < end);
+}
+
 using DetectFn = void(__stdcall*)(char*, int);
 using LoadWFn = HWND(__stdcall*)(HWND, wchar_t*, int);
 using LoadFn = HWND(__stdcall*)(HWND, char*, int);
@@ -145,10 +155,12 @@ TEST(Exports, UnloadingWithAnOpenWindowAndARunningWorker) {
     LoadedModule module;
     ASSERT_NE(module.handle(), nullptr);
     std::wstring file = (std::filesystem::path(ZENTROVA_FIXTURES) / "cert_rsa2048.der").wstring();
-    // Showing the certificate starts its chain validation on a worker thread.
+    // Showing the certificate starts its chain validation on a worker thread
+    // once the host's loop has run.
     viewer = module.get<LoadWFn>("ListLoadW")(parent, file.data(), 0);
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(GetParent(viewer), parent);
+    pumpFor(30);  // the window's timer starts the worker: it is still busy afterwards
   }  // FreeLibrary while the window is open and the worker runs
   // The worker keeps the code loaded until it ends; then the window goes too,
   // closed on this thread, and nothing of the module is called any more.
