@@ -1,5 +1,7 @@
 #include "crypto/base64.h"
 
+#include "decoding/base64_text.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -7,8 +9,6 @@
 namespace crypto {
 
 namespace {
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int base64Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -86,28 +86,13 @@ std::optional<Bytes> base64Decode(std::string_view text) {
 }
 
 std::string base64Encode(ByteView data) {
+  const std::string text = asn::Base64Text(data);
   std::string out;
-  size_t column = 0;
-  auto put = [&](char c) {
-    out.push_back(c);
-    if (++column == 64) {
-      out += "\r\n";
-      column = 0;
-    }
-  };
-  size_t i = 0;
-  for (; i + 3 <= data.size(); i += 3) {
-    const uint32_t v = static_cast<uint32_t>(data[i]) << 16 | static_cast<uint32_t>(data[i + 1]) << 8 | data[i + 2];
-    put(kAlphabet[v >> 18]), put(kAlphabet[(v >> 12) & 63]), put(kAlphabet[(v >> 6) & 63]), put(kAlphabet[v & 63]);
+  out.reserve(text.size() + text.size() / 32 + 2);
+  for (size_t start = 0; start < text.size(); start += 64) {
+    out.append(text, start, 64);
+    out += "\r\n";
   }
-  if (data.size() - i == 1) {
-    const uint32_t v = static_cast<uint32_t>(data[i]) << 16;
-    put(kAlphabet[v >> 18]), put(kAlphabet[(v >> 12) & 63]), put('='), put('=');
-  } else if (data.size() - i == 2) {
-    const uint32_t v = static_cast<uint32_t>(data[i]) << 16 | static_cast<uint32_t>(data[i + 1]) << 8;
-    put(kAlphabet[v >> 18]), put(kAlphabet[(v >> 12) & 63]), put(kAlphabet[(v >> 6) & 63]), put('=');
-  }
-  if (column != 0) out += "\r\n";
   return out;
 }
 

@@ -1,8 +1,10 @@
 #include "decoding/attribute_value.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "decoding/der_dump.h"
+#include "decoding/extension_decoders.h"
 #include "decoding/hex_format.h"
 #include "decoding/text_convert.h"
 
@@ -29,6 +31,11 @@ Text formatLabelled(ByteView value, const std::vector<Text>& labels, bool& isHex
     isHex = true;
     return FormatHex(value);
   }
+}
+
+bool showsEveryName(const Text& text, const std::vector<Text>& nameValues) {
+  return std::all_of(nameValues.begin(), nameValues.end(),
+                     [&text](const Text& nameValue) { return text.find(nameValue) != Text::npos; });
 }
 
 }  // namespace
@@ -69,11 +76,39 @@ Text FormatCatalogNameValue(ByteView value, bool& isHex) {
 
 Text FormatAttributeValue(const std::string& dottedOid, ByteView value, bool& isHex) {
   isHex = false;
-  if (std::optional<Text> formatted = platform().formatObject(dottedOid, value)) return TrimRight(std::move(*formatted));
-  if (dottedOid == kOidRequestClientInfo) return FormatRequestClientInfo(value, isHex);
-  if (dottedOid == kOidEnrollmentCsp) return FormatEnrollmentCSP(value, isHex);
-  if (dottedOid == kOidCatalogNameValue) return FormatCatalogNameValue(value, isHex);
-  return DumpDer(value, isHex);
+  std::optional<Text> formatted = platform().formatObject(dottedOid, value);
+  if (formatted) {
+    *formatted = TrimRight(std::move(*formatted));
+    if (formatted->empty()) formatted.reset();
+  }
+  if (formatted && !ExtensionListsNames(dottedOid)) return std::move(*formatted);
+  // Some platforms' formatters drop entries of a list of names, or their
+  // labels: their text is taken only when it shows every name.
+  const std::optional<DecodedExtension> decoded = DecodeExtension(dottedOid, value);
+  if (formatted && (!decoded || showsEveryName(*formatted, decoded->nameValues))) return std::move(*formatted);
+  if (decoded) {
+    Text text = TrimRight(decoded->text);
+    if (!text.empty()) return text;
+  }
+  Text text;
+  if (dottedOid == kOidRequestClientInfo) {
+    text = FormatRequestClientInfo(value, isHex);
+  } else if (dottedOid == kOidEnrollmentCsp) {
+    text = FormatEnrollmentCSP(value, isHex);
+  } else if (dottedOid == kOidCatalogNameValue) {
+    text = FormatCatalogNameValue(value, isHex);
+  } else {
+    text = DumpDer(value, isHex);
+  }
+  if (!Trim(text).empty() || value.empty()) return text;
+  // A value whose elements have no text of their own (a NULL, an empty
+  // SEQUENCE) still shows what it is.
+  if (value.size() == 2 && value[0] == kTagNull && value[1] == 0) {
+    isHex = false;
+    return u"NULL";
+  }
+  isHex = true;
+  return FormatHex(value);
 }
 
 }  // namespace asn

@@ -1,7 +1,8 @@
 #pragma once
 // The text of an extension or attribute value: the platform's formatter when it
-// knows the OID, else the program's own decoders. None of them fails: a value
-// that cannot be decoded is shown in hexadecimal with isHex set.
+// knows the OID (and, for a list of names, shows every name), else the
+// program's own decoders. None of them fails and no value is left without
+// text: a value that cannot be decoded is shown in hexadecimal with isHex set.
 
 #include <string>
 

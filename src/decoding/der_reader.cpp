@@ -160,6 +160,12 @@ Element readSingle(ByteView bytes, Encoding encoding) {
   return element;
 }
 
+DerReader readSingleSequence(ByteView bytes) {
+  const Element element = readSingle(bytes);
+  if (element.tag != kTagSequence) throw DerError::unexpectedTag(kTagSequence, element.tag);
+  return element.reader();
+}
+
 uint32_t ReadBase128(ByteView bytes, size_t& position) {
   uint64_t value = 0;
   while (true) {

@@ -152,6 +152,8 @@ class DerReader {
 
 // Reads exactly one element that must fill the bytes; DerError otherwise.
 Element readSingle(ByteView bytes, Encoding encoding = Encoding::Der);
+// The same for a SEQUENCE, as a reader over its content.
+DerReader readSingleSequence(ByteView bytes);
 
 // Dotted text of an OBJECT IDENTIFIER's content; DerError when malformed
 // (empty, a subidentifier running off the end, or one above 32 bits). The one

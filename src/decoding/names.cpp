@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "decoding/known_oids.h"
 #include "decoding/text_convert.h"
 
 namespace asn {
@@ -49,6 +50,7 @@ std::vector<Rdn> readNameOrNothing(ByteView encodedName) {
 
 Text keyOf(const std::string& oid) {
   Text key = platform().rdnKey(oid);
+  if (key.empty()) key = KnownRdnKey(oid);
   return key.empty() ? u"OID." + AsciiToText(oid) : key;
 }
 
@@ -128,6 +130,13 @@ NameForms BuildNameForms(ByteView encodedName, bool isSubject) {
   return forms;
 }
 
+std::vector<Text> NameRdnLines(ByteView encodedName) {
+  std::vector<Text> lines;
+  const std::vector<Rdn> rdns = readName(encodedName);
+  for (auto rdn = rdns.rbegin(); rdn != rdns.rend(); ++rdn) lines.push_back(rdnText(*rdn, false));
+  return lines;
+}
+
 Text SignerIssuerString(ByteView encodedName) { return joinRdns(readNameOrNothing(encodedName), false); }
 
 Text NameListValue(const std::vector<Text>& list, const Text& key) {
@@ -150,6 +159,9 @@ RdnParts SplitRDN(const Text& line) {
       {u"L", u"Locality"},     {u"S", u"State or Province"},    {u"C", u"Country"},
       {u"E", u"EMail"},        {u"G", u"Given Name"},           {u"I", u"Initials"},
       {u"SN", u"Surname"},     {u"T", u"Title"},                {u"DC", u"Domain Component"},
+      {u"UID", u"User ID"},    {u"jurisdictionL", u"Jurisdiction Locality"},
+      {u"jurisdictionST", u"Jurisdiction State or Province"},     {u"jurisdictionC", u"Jurisdiction Country"},
+      {u"businessCategory", u"Business Category"},                {u"organizationIdentifier", u"Organization Identifier"},
   };
   RdnParts parts;
   const size_t equals = line.find(u'=');

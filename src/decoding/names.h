@@ -1,8 +1,9 @@
 #pragma once
 // Distinguished names as text, made from the encoded Name with our own reader
 // (the platform's converter quotes values on some systems). Keys are the ones
-// the platform's table writes ("CN", "SERIALNUMBER"), or "OID." and the dotted
-// OID for a type it does not name. Values are never quoted.
+// the platform's table writes ("CN", "SERIALNUMBER"), the built-in ones for
+// types it lacks ("jurisdictionC"), or "OID." and the dotted OID for a type
+// nothing names. Values are never quoted.
 
 #include <vector>
 
@@ -23,6 +24,9 @@ struct NameForms {
 // encodedName is the DER of the Name SEQUENCE. Subjects list their RDNs last
 // first before sorting. A name that cannot be read gives empty forms.
 NameForms BuildNameForms(ByteView encodedName, bool isSubject);
+// One "key=value" per RDN, the last RDN first, as the platform lists a name
+// inside an extension; DerError for an unreadable name.
+std::vector<Text> NameRdnLines(ByteView encodedName);
 // "key=value, key=value" in encoded order; empty for an unreadable name.
 Text SignerIssuerString(ByteView encodedName);
 // The value of the first list line whose key equals key without regard to case.

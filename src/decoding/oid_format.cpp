@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "decoding/oid_descriptions.h"
+#include "decoding/known_oids.h"
 #include "decoding/text_convert.h"
 
 namespace asn {
@@ -17,8 +17,7 @@ void SetHideOID(bool hide) { hideOid.store(hide); }
 bool HideOID() { return hideOid.load(); }
 
 Text FormatOID(const std::string& dottedOid) {
-  Text name = platform().oidName(dottedOid);
-  if (name.empty()) name = OIDDescription(dottedOid);
+  const Text name = OidName(dottedOid);
   const Text oid = AsciiToText(dottedOid);
   if (name.empty()) return oid;
   if (HideOID()) return name;

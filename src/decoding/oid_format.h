@@ -7,7 +7,8 @@
 namespace asn {
 
 // "name [dotted.oid]", the name alone while OIDs are hidden, the dotted OID
-// alone when nothing names it. The platform's table wins over "oid.txt".
+// alone when nothing names it. The platform's table wins over "oid.txt", and
+// both over the built-in names.
 Text FormatOID(const std::string& dottedOid);
 
 // The module-wide switch copied from the settings when a window loads them;

@@ -104,7 +104,7 @@ std::optional<asn::Text> callFormatter(const std::string& dottedOid, asn::ByteVi
     buffer.assign(bytes / sizeof(wchar_t) + 1, L'\0');
     if (!CryptFormatObject(X509_ASN_ENCODING, 0, kFlags, nullptr, dottedOid.c_str(), value.data(),
                            static_cast<DWORD>(value.size()), buffer.data(), &bytes)) {
-      return asn::Text();
+      return std::nullopt;
     }
   }
   const size_t written = std::min<size_t>(bytes / sizeof(wchar_t), buffer.size() - 1);

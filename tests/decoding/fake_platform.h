@@ -12,7 +12,7 @@
 
 namespace asn::testing {
 
-class FakePlatform final : public PlatformServices {
+class FakePlatform : public PlatformServices {
  public:
   Text oidName(const std::string& oid) const override {
     static const std::map<std::string, Text> names = {

@@ -61,7 +61,7 @@ TEST_F(NamesTest, KeysAndValuesOfEveryKind) {
   const Bytes bmp = {0x04, 0x1F, 0x00, 'x'};                 // "Пx"
   const Bytes universal = {0x00, 0x01, 0xF6, 0x00, 0, 0, 0, 'a'};  // U+1F600, "a"
   const Bytes name = seq({
-      rdn("2.5.4.97", utf8("VATDE-123")),                     // unknown to the table
+      rdn("2.5.4.99", utf8("VATDE-123")),                     // unknown to the table
       rdn("1.2.840.113549.1.9.1", str(kTagIa5String, "a@b.example")),
       rdn("0.9.2342.19200300.100.1.25", str(kTagIa5String, "example")),
       rdn("2.5.4.5", printable("42")),
@@ -73,7 +73,7 @@ TEST_F(NamesTest, KeysAndValuesOfEveryKind) {
   });
   const NameForms forms = BuildNameForms(name, false);
   const std::vector<Text> expected = {u"DC=example",       u"E=a@b.example",          u"L=\u041Fx",
-                                      u"O=M\u00FC",        u"OID.2.5.4.12=#020101",   u"OID.2.5.4.97=VATDE-123",
+                                      u"O=M\u00FC",        u"OID.2.5.4.12=#020101",   u"OID.2.5.4.99=VATDE-123",
                                       u"OU=\U0001F600a",  u"S=M\u00FCn",             u"SERIALNUMBER=42"};
   EXPECT_EQ(forms.list, expected);
 }
