@@ -86,12 +86,12 @@ void NameLines::add(int level, std::u16string_view text) {
   lines_.push_back(std::move(line));
 }
 
-void NameLines::addNamed(int level, std::u16string_view label, const Text& value, bool checked) {
+void NameLines::addField(int level, std::u16string_view label, const Text& value, bool mustShow) {
   Text line(label);
   line += u'=';
   line += value;
   add(level, line);
-  if (checked) nameValues_.push_back(u"=" + value);
+  if (mustShow) nameValues_.push_back(u"=" + value);
 }
 
 void NameLines::addGeneralName(const Element& name, int level) {
@@ -111,12 +111,12 @@ void NameLines::addGeneralName(const Element& name, int level) {
       add(level, u"Other Name:");
       Text typeName = OidName(type);
       if (typeName.empty()) typeName = AsciiToText(type);
-      addNamed(level + 1, typeName, otherNameValue(value), false);
+      addField(level + 1, typeName, otherNameValue(value), false);
       return;
     }
-    case 1: addNamed(level, u"RFC822 Name", ia5Text(name.content), true); return;
-    case 2: addNamed(level, u"DNS Name", ia5Text(name.content), true); return;
-    case 3: addNamed(level, u"X400Address", FormatHex(name.content), false); return;
+    case 1: addField(level, u"RFC822 Name", ia5Text(name.content), true); return;
+    case 2: addField(level, u"DNS Name", ia5Text(name.content), true); return;
+    case 3: addField(level, u"X400Address", FormatHex(name.content), false); return;
     case 4: {  // directoryName: [4] EXPLICIT Name
       DerReader explicitName = name.reader();
       const Element encodedName = explicitName.read(kTagSequence);
@@ -124,21 +124,21 @@ void NameLines::addGeneralName(const Element& name, int level) {
       for (const Text& rdn : NameRdnLines(encodedName.whole)) add(level + 1, rdn);
       return;
     }
-    case 5: addNamed(level, u"EDI Party Name", FormatHex(name.content), false); return;
-    case 6: addNamed(level, u"URL", ia5Text(name.content), true); return;
+    case 5: addField(level, u"EDI Party Name", FormatHex(name.content), false); return;
+    case 6: addField(level, u"URL", ia5Text(name.content), true); return;
     case 7: {
       const Text address = FormatIpAddress(name.content);
       if (address.empty()) {
-        addNamed(level, u"IP Address", FormatHex(name.content), false);
+        addField(level, u"IP Address", FormatHex(name.content), false);
       } else {
         // The mask of a name constraint goes on a line of its own.
         const size_t slash = address.find(u'/');
-        addNamed(level, u"IP Address", address.substr(0, slash), name.content.size() == 4);
-        if (slash != Text::npos) addNamed(level, u"Mask", address.substr(slash + 1), false);
+        addField(level, u"IP Address", address.substr(0, slash), name.content.size() == 4);
+        if (slash != Text::npos) addField(level, u"Mask", address.substr(slash + 1), false);
       }
       return;
     }
-    case 8: addNamed(level, u"Registered ID", AsciiToText(oidFromContent(name.content)), false); return;
+    case 8: addField(level, u"Registered ID", AsciiToText(oidFromContent(name.content)), false); return;
     default: throw DerError("not a GeneralName", DerErrorKind::BadValue);
   }
 }

@@ -15,10 +15,13 @@ namespace asn {
 
 // The lines of a multi-line value being written, and what any text that lists
 // the same names must show: "=" and the value of each name that is plain text
-// (DNS names, e-mail addresses, URLs, IPv4 addresses).
+// (DNS names, e-mail addresses, URLs, IPv4 addresses) and of the fields that
+// some platforms get wrong.
 class NameLines {
  public:
   void add(int level, std::u16string_view text);
+  // "label=value"; with mustShow, a platform's text must show "=value".
+  void addField(int level, std::u16string_view label, const Text& value, bool mustShow);
   // One GeneralName (any of its context tags) at a level.
   void addGeneralName(const Element& name, int level);
   // Every GeneralName of a reader over a GeneralNames SEQUENCE's content.
@@ -30,8 +33,6 @@ class NameLines {
   Text text() const;
 
  private:
-  void addNamed(int level, std::u16string_view label, const Text& value, bool checked);
-
   std::vector<Text> lines_;
   std::vector<Text> nameValues_;
 };

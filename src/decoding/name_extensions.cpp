@@ -155,8 +155,9 @@ void FormatAuthorityKeyId(ByteView value, NameLines& out) {
     out.add(0, u"Certificate Issuer:");
     out.addGeneralNames(issuer->reader(), 1);
   }
+  // Some platforms write the serial number least significant byte first.
   if (const auto serial = fields.readOptional(contextTag(2, false)))
-    out.add(0, u"Certificate SerialNumber=" + lowerHex(serial->content));
+    out.addField(0, u"Certificate SerialNumber", lowerHex(serial->content), true);
   fields.expectEnd();
 }
 

@@ -114,6 +114,9 @@ TEST_F(ExtensionText, APlatformTextIsTakenOnlyWhenItShowsEveryName) {
     platform_.texts["2.5.29.17"] = c.platformText;
     EXPECT_EQ(format("2.5.29.17", twoNames), c.shown) << TextToUtf8(c.platformText);
   }
+  // A serial number written least significant byte first is not taken either.
+  platform_.texts["2.5.29.35"] = u"KeyID=ab\r\nCertificate Serial Number=01 10";
+  EXPECT_EQ(format("2.5.29.35", seq({ctx(0, {0xAB}), ctx(2, {0x10, 0x01})})), u"KeyID=ab\r\nCertificate SerialNumber=10 01");
   // Types without names keep any text the platform has.
   platform_.texts["1.3.6.1.5.5.7.1.24"] = u"Platform text";
   EXPECT_EQ(format("1.3.6.1.5.5.7.1.24", seq({tlv(kTagInteger, {5})})), u"Platform text");

@@ -6,6 +6,7 @@
 #include "decoding/attribute_value.h"
 #include "decoding/der_builder.h"
 #include "decoding/oid_format.h"
+#include "decoding/text_convert.h"
 #include "platform/crypt_handles.h"
 #include "platform/windows_platform_services.h"
 
@@ -45,6 +46,50 @@ TEST_F(WindowsPlatform, FormatterTextWinsWithoutHex) {
   EXPECT_FALSE(text.empty());
   EXPECT_EQ(text.find(u"FF"), Text::npos);  // not a dump of the bytes
   EXPECT_NE(text.back(), u'\n');
+}
+
+// The platform's formatter of name lists loses entries on some systems (one
+// longer than the last, an IPv6 address): each row still shows every name.
+TEST_F(WindowsPlatform, ListsOfNamesShowEveryName) {
+  using namespace asn::testing;
+  auto ctx = [](unsigned number, const Bytes& content, bool constructed = false) {
+    return tlv(contextTag(number, constructed), content);
+  };
+  const Bytes ipv6 = {0x20, 0x01, 0x0D, 0xB8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  const struct {
+    const char* oid;
+    Bytes value;
+    std::vector<Text> lines;
+  } cases[] = {
+      {"2.5.29.17", seq({ctx(2, ascii("cloudflare.com")), ctx(2, ascii("*.ns.cloudflare.com"))}),
+       {u"DNS Name=cloudflare.com", u"DNS Name=*.ns.cloudflare.com"}},
+      {"2.5.29.17", seq({ctx(2, ascii("one.example")), ctx(1, ascii("someone@example.com")), ctx(6, ascii("https://example.com/x"))}),
+       {u"DNS Name=one.example", u"RFC822 Name=someone@example.com", u"URL=https://example.com/x"}},
+      {"2.5.29.17", seq({ctx(2, ascii("a.example")), ctx(2, ascii("b.example")), ctx(7, {10, 0, 0, 1})}),
+       {u"DNS Name=a.example", u"DNS Name=b.example", u"IP Address=10.0.0.1"}},
+      {"2.5.29.17", seq({ctx(2, ascii("v6.example")), ctx(7, ipv6)}), {u"DNS Name=v6.example", u"IP Address="}},
+      {"2.5.29.18", seq({ctx(2, ascii("issuer.example")), ctx(1, ascii("ca-operations@issuer.example"))}),
+       {u"DNS Name=issuer.example", u"RFC822 Name=ca-operations@issuer.example"}},
+      {"1.3.6.1.5.5.7.1.1",
+       seq({seq({oid("1.3.6.1.5.5.7.48.2"), ctx(6, ascii("http://crt.example.com/intermediate-ca.crt"))}),
+            seq({oid("1.3.6.1.5.5.7.48.1"), ctx(6, ascii("http://ocsp.example.com"))})}),
+       {u"URL=http://crt.example.com/intermediate-ca.crt", u"URL=http://ocsp.example.com"}},
+      {"2.5.29.31",
+       seq({seq({ctx(0, ctx(0, ctx(6, ascii("http://crl.example.com/ca.crl")), true), true)}),
+            seq({ctx(0, ctx(0, ctx(6, ascii("http://crl2.example.com/a-much-longer-name.crl")), true), true)})}),
+       {u"URL=http://crl.example.com/ca.crl", u"URL=http://crl2.example.com/a-much-longer-name.crl"}},
+      {"2.5.29.35",
+       seq({ctx(0, {0xAB, 0xCD}), ctx(1, cat({ctx(2, ascii("a.example")), ctx(6, ascii("http://issuer.example/"))}), true),
+            ctx(2, {0x10, 0x01})}),
+       {u"DNS Name=a.example", u"URL=http://issuer.example/", u"=10 01"}},
+  };
+  for (const auto& c : cases) {
+    bool isHex = true;
+    const Text text = FormatAttributeValue(c.oid, c.value, isHex);
+    EXPECT_FALSE(isHex) << c.oid;
+    for (const Text& line : c.lines)
+      EXPECT_NE(text.find(line), Text::npos) << c.oid << ": " << TextToUtf8(line) << " in " << TextToUtf8(text);
+  }
 }
 
 TEST_F(WindowsPlatform, HandleOwnersCloseWhatTheyHold) {
