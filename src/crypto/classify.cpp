@@ -250,6 +250,26 @@ std::optional<Classification> classify(ByteView file, Bytes* owner) {
   return fromDecoded(hexDumpDecode(body), FormatType::AsciiHex);
 }
 
+std::optional<Classification> classifyEmbeddedSignature(Bytes signature) {
+  Classification found{ContentType::Pkcs7SignedEmbedded, FormatType::Binary, {}, {}};
+  found.parsed.message = tryParse([&] { return parseSignedMessage(signature); });
+  if (!found.parsed.message) return std::nullopt;
+  found.object = std::move(signature);
+  return found;
+}
+
+bool mayHoldObjects(ByteView head) {
+  if (head.empty()) return false;
+  if (head[0] == asn::kTagSequence) return true;
+  // A serialized store starts with a zero, an item with a small element id;
+  // both are little-endian 32-bit numbers.
+  if (head.size() >= 4 && head[2] == 0 && head[3] == 0) return true;
+  const bool byteOrderMark = head.size() >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
+  if (byteOrderMark) return true;
+  if (head.size() >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) head = head.subspan(3);
+  return head.empty() || isText(head);
+}
+
 std::vector<StoreItem> certificatesOf(const Classification& object) {
   std::vector<StoreItem> items;
   std::optional<SerializedStore> store;

@@ -70,6 +70,16 @@ struct Classification {
 // instead of copying them; for anything else the owner keeps them.
 std::optional<Classification> classify(ByteView file, Bytes* owner = nullptr);
 
+// An executable's embedded signature (as found without reading the whole
+// file), classified as classify would classify the executable; nullopt when
+// it is no signed message.
+std::optional<Classification> classifyEmbeddedSignature(Bytes signature);
+
+// Whether a file that starts with these bytes can hold an object in any
+// encoding: DER (a SEQUENCE), a serialized store or item, or text. A file
+// whose head says no holds none, however large it is.
+bool mayHoldObjects(ByteView head);
+
 // The first element of bytes that start with a complete SEQUENCE (read as
 // BER), else the bytes as they are. A file that holds an object followed by
 // other bytes opens with that object, as on the platform; the structures

@@ -2,6 +2,8 @@
 
 #include "crypto/signed_message.h"
 
+#include <algorithm>
+
 namespace crypto {
 
 namespace {
@@ -10,6 +12,9 @@ constexpr uint16_t kOptionalHeader32 = 0x10B;
 constexpr uint16_t kOptionalHeader64 = 0x20B;
 constexpr uint16_t kCertificateTypePkcsSignedData = 2;
 constexpr size_t kSecurityDirectory = 4;
+// Far beyond any real signature (a few kilobytes to a few megabytes with all
+// its certificates); bounds what a crafted table makes us read.
+constexpr size_t kLargestSignature = 64 * 1024 * 1024;
 
 // Little-endian reads that report a read past the end instead of making one.
 std::optional<uint32_t> u32(ByteView bytes, size_t pos) {
@@ -38,40 +43,51 @@ std::optional<size_t> peHeader(ByteView file) {
 bool isPeImage(ByteView file) { return peHeader(file).has_value(); }
 
 std::optional<Bytes> embeddedSignature(ByteView file) {
-  const auto pe = peHeader(file);
+  return embeddedSignature(file.size(), [file](uint64_t offset, size_t size) {
+    if (offset >= file.size()) return Bytes();
+    return toBytes(file.subspan(static_cast<size_t>(offset), std::min<uint64_t>(size, file.size() - offset)));
+  });
+}
+
+std::optional<Bytes> embeddedSignature(uint64_t fileSize, const ReadAt& readAt) {
+  const Bytes head = readAt(0, static_cast<size_t>(std::min<uint64_t>(fileSize, kPeHeadersRead)));
+  const auto pe = peHeader(head);
   if (!pe) return std::nullopt;
-  const auto optionalSize = u16(file, *pe + 20);
+  const auto optionalSize = u16(head, *pe + 20);
   const size_t optional = *pe + 24;
-  const auto magic = u16(file, optional);
+  const auto magic = u16(head, optional);
   if (!optionalSize || !magic) return std::nullopt;
   size_t countOffset = 0;
   if (*magic == kOptionalHeader32) countOffset = 92;
   else if (*magic == kOptionalHeader64) countOffset = 108;
   else return std::nullopt;
-  const auto count = u32(file, optional + countOffset);
+  const auto count = u32(head, optional + countOffset);
   const size_t entry = optional + countOffset + 4 + kSecurityDirectory * 8;
   if (!count || *count <= kSecurityDirectory || entry + 8 > optional + *optionalSize) return std::nullopt;
-  const auto address = u32(file, entry);
-  const auto size = u32(file, entry + 4);
-  if (!address || !size || *address == 0 || *address > file.size() || *size > file.size() - *address)
-    return std::nullopt;
+  const auto address = u32(head, entry);
+  const auto size = u32(head, entry + 4);
+  if (!address || !size || *address == 0 || *address > fileSize || *size > fileSize - *address) return std::nullopt;
 
   // WIN_CERTIFICATE { dwLength, wRevision, wCertificateType, bCertificate[] }, each 8-byte aligned.
-  size_t pos = *address;
-  const size_t end = *address + *size;
+  uint64_t pos = *address;
+  const uint64_t end = static_cast<uint64_t>(*address) + *size;
   while (end - pos >= 8) {
-    const uint32_t length = *u32(file, pos);
-    const uint16_t type = *u16(file, pos + 6);
+    const Bytes header = readAt(pos, 8);
+    if (header.size() < 8) return std::nullopt;
+    const uint32_t length = *u32(header, 0);
+    const uint16_t type = *u16(header, 6);
     if (length < 8 || length > end - pos) return std::nullopt;
     if (type == kCertificateTypePkcsSignedData) {
-      const ByteView body = file.subspan(pos + 8, length - 8);
+      // Installers may append data to the entry: only the signature's own
+      // bytes are kept, and no more than any signature needs are read.
+      const Bytes body = readAt(pos + 8, std::min<size_t>(length - 8, kLargestSignature));
       try {
-        return toBytes(body.subspan(0, elementLength(body)));
+        return toBytes(ByteView(body).subspan(0, elementLength(body)));
       } catch (const asn::DerError&) {
         return std::nullopt;
       }
     }
-    const size_t next = (static_cast<size_t>(length) + 7) & ~static_cast<size_t>(7);
+    const uint64_t next = (static_cast<uint64_t>(length) + 7) & ~static_cast<uint64_t>(7);
     if (next > end - pos) break;
     pos += next;
   }

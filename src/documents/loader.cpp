@@ -81,12 +81,13 @@ void LoadDocuments(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSe
   }
 }
 
-void LoadCert(TDocuments& documents, std::vector<uint8_t> bytes) {
+namespace {
+
+// The documents of what classification found (nothing when it found nothing);
+// bytes are the file's, which a text file's blocks are read from.
+void loadClassified(TDocuments& documents, std::optional<crypto::Classification>& found, std::vector<uint8_t>& bytes) {
   using crypto::ContentType;
   using crypto::FormatType;
-  // Classification hands over what it parsed on the way: nothing is parsed
-  // twice, and a revocation list takes the bytes over.
-  std::optional<crypto::Classification> found = crypto::classify(bytes, &bytes);
   if (found) {
     documents.FormatType = static_cast<uint32_t>(found->formatType);
     const ContentType content = found->contentType;
@@ -144,6 +145,23 @@ void LoadCert(TDocuments& documents, std::vector<uint8_t> bytes) {
       LoadPEM(documents, bytes);
     }
   }
+}
+
+}  // namespace
+
+void LoadCert(TDocuments& documents, std::vector<uint8_t> bytes) {
+  // Classification hands over what it parsed on the way: nothing is parsed
+  // twice, and a revocation list takes the bytes over.
+  std::optional<crypto::Classification> found = crypto::classify(bytes, &bytes);
+  loadClassified(documents, found, bytes);
+  if (!documents.HasDocuments()) throw SilentAbort();
+}
+
+void LoadEmbeddedSignature(TDocuments& documents, std::vector<uint8_t> signature) {
+  std::optional<crypto::Classification> found = crypto::classifyEmbeddedSignature(std::move(signature));
+  if (!found) throw SilentAbort();
+  std::vector<uint8_t> noText;
+  loadClassified(documents, found, noText);
   if (!documents.HasDocuments()) throw SilentAbort();
 }
 

@@ -42,6 +42,11 @@ struct LoadSettings {
 // tens of megabytes, keeps them as its own instead of a copy.
 void LoadDocuments(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSettings& settings);
 
+// An executable's documents from its embedded signature alone, as
+// LoadDocuments would load them from the whole file; throws SilentAbort when
+// it is no signed message.
+void LoadEmbeddedSignature(TDocuments& documents, std::vector<uint8_t> signature);
+
 // The loaders, for the tests and for documents that carry others.
 void LoadCert(TDocuments& documents, std::vector<uint8_t> fileBytes);
 void LoadPFX(TDocuments& documents, const std::vector<uint8_t>& fileBytes, LoadSettings& settings);

@@ -5,36 +5,82 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "crypto/classify.h"
+#include "crypto/pe_signature.h"
 #include "documents/document_lists.h"
 #include "platform/crypt_handles.h"
 #include "viewer/module_state.h"
 
 namespace zentrova {
 
-std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName) {
-  HANDLE file = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  const platform::KernelHandle owner(file);
-  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open the file");
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size)) throw std::runtime_error("cannot read the file");
-  if (static_cast<unsigned long long>(size.QuadPart) > std::min<unsigned long long>(SIZE_MAX / 2, 0x7FFFFFFF))
-    throw std::runtime_error("the file is too large");
-  std::vector<uint8_t> bytes(static_cast<size_t>(size.QuadPart));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD read = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 24));
-    if (!ReadFile(file, bytes.data() + done, chunk, &read, nullptr)) throw std::runtime_error("cannot read the file");
-    if (read == 0) break;
-    done += read;
+namespace {
+
+// Files up to this size are read whole at once: reading them costs less than
+// deciding which part to read.
+constexpr uint64_t kReadWholeBelow = 1024 * 1024;
+
+class ViewedFile {
+ public:
+  explicit ViewedFile(const std::wstring& fileName)
+      : file_(CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
+    if (file_.get() == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open the file");
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file_.get(), &size)) throw std::runtime_error("cannot read the file");
+    size_ = static_cast<uint64_t>(size.QuadPart);
   }
-  bytes.resize(done);
-  return bytes;
-}
+
+  uint64_t size() const { return size_; }
+
+  // Up to size bytes from offset; fewer at the end of the file.
+  std::vector<uint8_t> readAt(uint64_t offset, size_t size) const {
+    if (offset >= size_) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::min<uint64_t>(size, size_ - offset)));
+    size_t done = 0;
+    while (done < bytes.size()) {
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(offset + done);
+      at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+      DWORD read = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 24));
+      if (!ReadFile(file_.get(), bytes.data() + done, chunk, &read, &at) && GetLastError() != ERROR_HANDLE_EOF)
+        throw std::runtime_error("cannot read the file");
+      if (read == 0) break;
+      done += read;
+    }
+    bytes.resize(done);
+    return bytes;
+  }
+
+  std::vector<uint8_t> readWhole() const {
+    if (size_ > std::min<unsigned long long>(SIZE_MAX / 2, 0x7FFFFFFF)) throw std::runtime_error("the file is too large");
+    return readAt(0, static_cast<size_t>(size_));
+  }
+
+ private:
+  platform::KernelHandle file_;
+  uint64_t size_ = 0;
+};
+
+}  // namespace
+
+std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName) { return ViewedFile(fileName).readWhole(); }
 
 void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt) {
-  std::vector<uint8_t> bytes = ReadWholeFile(documents.FileName);
+  const ViewedFile file(documents.FileName);
+  // An executable's signature is found from its headers: the file (an
+  // installer of gigabytes, perhaps) is never read whole here; the trust
+  // provider hashes it on its worker.
+  const std::vector<uint8_t> head = file.readAt(0, crypto::kPeHeadersRead);
+  if (crypto::isPeImage(head)) {
+    std::optional<std::vector<uint8_t>> signature = crypto::embeddedSignature(
+        file.size(), [&file](uint64_t offset, size_t size) { return file.readAt(offset, size); });
+    if (!signature) throw SilentAbort();
+    LoadEmbeddedSignature(documents, std::move(*signature));
+    return;
+  }
+  if (file.size() >= kReadWholeBelow && !crypto::mayHoldObjects(head)) throw SilentAbort();
+  std::vector<uint8_t> bytes = file.readWhole();
   LoadSettings settings;
   settings.Prompt = prompt;
   settings.LastPFXPassword = moduleState().LastPFXPassword;

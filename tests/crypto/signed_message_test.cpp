@@ -144,6 +144,41 @@ TEST(SignedMessage, EmbeddedSignatureOfAnExecutable) {
   EXPECT_FALSE(crypto::embeddedSignature(fixture("cert_rsa2048.der")));
 }
 
+// A signed executable of gigabytes: the signature is found from the headers and
+// the certificate table, and nothing else of the file is read.
+TEST(SignedMessage, EmbeddedSignatureOfAHugeExecutableReadsHeadersAndTableOnly) {
+  const asn::Bytes image = fixture("pe_signed.exe");
+  // The security directory entry, found the way the loader finds it.
+  const uint32_t pe = image[0x3C] | image[0x3D] << 8 | image[0x3E] << 16 | static_cast<uint32_t>(image[0x3F]) << 24;
+  const size_t optional = pe + 24;
+  const size_t directory = optional + ((image[optional] | image[optional + 1] << 8) == 0x20B ? 108 : 92) + 4 + 4 * 8;
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(image[at] | image[at + 1] << 8 | image[at + 2] << 16 | static_cast<uint32_t>(image[at + 3]) << 24);
+  };
+  const uint32_t tableAt = u32(directory), tableSize = u32(directory + 4);
+  // The same image with its table moved to 3 GiB and gigabytes of zeros before it.
+  const uint64_t movedTo = 3ull << 30;
+  asn::Bytes headers(image.begin(), image.begin() + static_cast<ptrdiff_t>(std::min<size_t>(image.size(), 64 * 1024)));
+  for (int i = 0; i < 4; ++i) headers[directory + i] = static_cast<uint8_t>((movedTo >> (8 * i)) & 0xFF);
+  const uint64_t fileSize = movedTo + tableSize;
+  size_t bytesRead = 0;
+  const crypto::ReadAt readAt = [&](uint64_t offset, size_t size) {
+    bytesRead += size;
+    if (offset < headers.size()) return asn::Bytes(headers.begin() + static_cast<ptrdiff_t>(offset),
+                                                   headers.begin() + static_cast<ptrdiff_t>(std::min<uint64_t>(headers.size(), offset + size)));
+    EXPECT_GE(offset, movedTo) << "read between the headers and the table";
+    const uint64_t inTable = offset - movedTo;
+    const auto from = image.begin() + static_cast<ptrdiff_t>(tableAt + inTable);
+    return asn::Bytes(from, from + static_cast<ptrdiff_t>(std::min<uint64_t>(size, tableSize - inTable)));
+  };
+  const auto signature = crypto::embeddedSignature(fileSize, readAt);
+  ASSERT_TRUE(signature);
+  EXPECT_EQ(*signature, *crypto::embeddedSignature(image));
+  EXPECT_LT(bytesRead, 64 * 1024 + 2 * static_cast<size_t>(tableSize));
+  // A table said to run past the end of the file is none.
+  EXPECT_FALSE(crypto::embeddedSignature(fileSize - 1, readAt));
+}
+
 TEST(SignedMessage, NestedSignatureOfAnExecutable) {
   const crypto::SignedMessage outer = crypto::parseSignedMessage(*crypto::embeddedSignature(fixture("pe_nested_signature.exe")));
   ASSERT_EQ(outer.signers.size(), 1u);
