@@ -6,6 +6,7 @@
 #include "decoding/der_dump.h"
 #include "decoding/extension_decoders.h"
 #include "decoding/hex_format.h"
+#include "decoding/oid_format.h"
 #include "decoding/text_convert.h"
 
 namespace asn {
@@ -33,9 +34,8 @@ Text formatLabelled(ByteView value, const std::vector<Text>& labels, bool& isHex
   }
 }
 
-bool showsEveryName(const Text& text, const std::vector<Text>& nameValues) {
-  return std::all_of(nameValues.begin(), nameValues.end(),
-                     [&text](const Text& nameValue) { return text.find(nameValue) != Text::npos; });
+bool showsAll(const Text& text, const std::vector<Text>& parts) {
+  return std::all_of(parts.begin(), parts.end(), [&text](const Text& part) { return text.find(part) != Text::npos; });
 }
 
 }  // namespace
@@ -46,6 +46,35 @@ Text FormatRequestClientInfo(ByteView value, bool& isHex) {
 
 Text FormatEnrollmentCSP(ByteView value, bool& isHex) {
   return formatLabelled(value, {u"Key Spec: ", u"CSP Name: ", u"Signature: "}, isHex);
+}
+
+Text FormatExtensionList(ByteView value, bool& isHex) {
+  try {
+    DerReader extensions = readSingleSequence(value);
+    std::vector<Text> lines;
+    while (!extensions.empty()) {
+      DerReader extension = extensions.readSequence();
+      const std::string oid = extension.readOid();
+      const bool critical = extension.nextIs(kTagBoolean) && extension.readBoolean();
+      const Element octets = extension.read(kTagOctetString);
+      extension.expectEnd();
+      lines.push_back(FormatOID(oid) + (critical ? u" (critical)" : u""));
+      // A list inside a list is not taken apart again.
+      bool innerHex = false;
+      const bool isList = oid == kOidExtensionRequest || oid == kOidMicrosoftExtensionRequest;
+      const Text text = isList ? DumpDer(octets.content, innerHex) : FormatAttributeValue(oid, octets.content, innerHex);
+      for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(u"\r\n", start);
+        if (end == Text::npos) end = text.size();
+        lines.push_back(u"    " + text.substr(start, end - start));
+        start = end + 2;
+      }
+    }
+    isHex = false;
+    return TrimRight(Join(lines, u"\r\n"));
+  } catch (const DerError&) {
+    return DumpDer(value, isHex);
+  }
 }
 
 Text FormatCatalogNameValue(ByteView value, bool& isHex) {
@@ -76,22 +105,24 @@ Text FormatCatalogNameValue(ByteView value, bool& isHex) {
 
 Text FormatAttributeValue(const std::string& dottedOid, ByteView value, bool& isHex) {
   isHex = false;
-  std::optional<Text> formatted = platform().formatObject(dottedOid, value);
+  const PlatformText trust = PlatformTextFor(dottedOid);
+  std::optional<Text> formatted;
+  if (trust != PlatformText::NotAsked) formatted = platform().formatObject(dottedOid, value);
   if (formatted) {
     *formatted = TrimRight(std::move(*formatted));
     if (formatted->empty()) formatted.reset();
   }
-  if (formatted && !ExtensionListsNames(dottedOid)) return std::move(*formatted);
-  // Some platforms' formatters drop entries of a list of names, or their
-  // labels: their text is taken only when it shows every name.
+  if (formatted && trust == PlatformText::Taken) return std::move(*formatted);
   const std::optional<DecodedExtension> decoded = DecodeExtension(dottedOid, value);
-  if (formatted && (!decoded || showsEveryName(*formatted, decoded->nameValues))) return std::move(*formatted);
+  if (formatted && (!decoded || showsAll(*formatted, decoded->mustShow))) return std::move(*formatted);
   if (decoded) {
     Text text = TrimRight(decoded->text);
     if (!text.empty()) return text;
   }
   Text text;
-  if (dottedOid == kOidRequestClientInfo) {
+  if (dottedOid == kOidExtensionRequest || dottedOid == kOidMicrosoftExtensionRequest) {
+    text = FormatExtensionList(value, isHex);
+  } else if (dottedOid == kOidRequestClientInfo) {
     text = FormatRequestClientInfo(value, isHex);
   } else if (dottedOid == kOidEnrollmentCsp) {
     text = FormatEnrollmentCSP(value, isHex);

@@ -5,12 +5,15 @@
 #include <string_view>
 
 #include "decoding/enterprise_extensions.h"
+#include "decoding/key_usage.h"
 #include "decoding/name_extensions.h"
 #include "decoding/web_extensions.h"
 
 namespace asn {
 
 namespace {
+
+constexpr char kOidKeyUsage[] = "2.5.29.15";
 
 using NameDecoder = void (*)(ByteView, NameLines&);
 using TextDecoder = Text (*)(ByteView);
@@ -55,16 +58,24 @@ const Entry* find(const Entry (&table)[N], const std::string& oid) {
 
 }  // namespace
 
-bool ExtensionListsNames(const std::string& dottedOid) { return find(kNameDecoders, dottedOid) != nullptr; }
+PlatformText PlatformTextFor(const std::string& dottedOid) {
+  if (find(kNameDecoders, dottedOid)) return PlatformText::NotAsked;
+  if (dottedOid == kOidKeyUsage) return PlatformText::Checked;
+  return PlatformText::Taken;
+}
 
 std::optional<DecodedExtension> DecodeExtension(const std::string& dottedOid, ByteView value) {
   try {
     if (const NameDecoderEntry* entry = find(kNameDecoders, dottedOid)) {
       NameLines lines;
       entry->decode(value, lines);
-      return DecodedExtension{lines.text(), lines.nameValues(), true};
+      return DecodedExtension{lines.text(), lines.nameValues()};
     }
-    if (const TextDecoderEntry* entry = find(kTextDecoders, dottedOid)) return DecodedExtension{entry->decode(value), {}, false};
+    if (dottedOid == kOidKeyUsage) {
+      KeyUsageText usage = FormatKeyUsage(value);
+      return DecodedExtension{std::move(usage.text), std::move(usage.names)};
+    }
+    if (const TextDecoderEntry* entry = find(kTextDecoders, dottedOid)) return DecodedExtension{entry->decode(value), {}};
   } catch (const DerError&) {
   }
   return std::nullopt;

@@ -12,15 +12,19 @@ namespace asn {
 
 struct DecodedExtension {
   Text text;
-  // For the types that list alternative names: "=" and the value of each name
-  // that is plain text, which a platform's text of the same value must show
-  // to be taken (some formatters drop entries).
-  std::vector<Text> nameValues;
-  bool listsNames = false;
+  // What a platform's text of the same value must show to be taken, where
+  // some platforms' formatters are known to lose parts of it.
+  std::vector<Text> mustShow;
 };
 
-// Whether the value of a type lists alternative names.
-bool ExtensionListsNames(const std::string& dottedOid);
+// How far the platform's formatter is trusted with a type.
+enum class PlatformText {
+  Taken,    // its text when it has one
+  Checked,  // its text when it shows what the program's decoder found
+  NotAsked, // never asked: some formatters lose entries of lists of names,
+            // and corrupt memory on names that are not ASCII
+};
+PlatformText PlatformTextFor(const std::string& dottedOid);
 // The decoded text; nullopt when there is no decoder for the type or the value
 // is not of it.
 std::optional<DecodedExtension> DecodeExtension(const std::string& dottedOid, ByteView value);

@@ -65,7 +65,9 @@ Text otherNameValue(const Element& value) {
   }
 }
 
-Text ia5Text(ByteView content) { return EscapeControlCharacters(Latin1ToText(content)); }
+// IA5 is ASCII; names that are not (internationalised domain names written
+// as they are) come as UTF-8 far more often than as anything else.
+Text ia5Text(ByteView content) { return EscapeControlCharacters(TeletexToText(content)); }
 
 }  // namespace
 

@@ -94,32 +94,51 @@ TEST_F(ExtensionText, AlternativeNamesShowEveryEntryInThePlatformLayout) {
   EXPECT_EQ(format("2.5.29.17", everyKindOfName(), &isHex), kEveryKindOfName);
   EXPECT_FALSE(isHex);
   EXPECT_EQ(format("2.5.29.18", everyKindOfName()), kEveryKindOfName);
+  // An internationalised name written as UTF-8 shows as such.
+  EXPECT_EQ(format("2.5.29.17", seq({ctx(2, {'b', 0xC3, 0xBC, 'c', 'h', '.', 'h', 'u'})})), u"DNS Name=b\u00FCch.hu");
 }
 
-TEST_F(ExtensionText, APlatformTextIsTakenOnlyWhenItShowsEveryName) {
-  const Bytes twoNames = seq({ctx(2, ascii("a.example")), ctx(2, ascii("bb.example")), ctx(7, {10, 0, 0, 1})});
+TEST_F(ExtensionText, WhenThePlatformsTextIsTaken) {
+  // Lists of names are always the program's: some formatters lose entries.
+  const Bytes names = seq({ctx(2, ascii("a.example")), ctx(2, ascii("bb.example")), ctx(7, {10, 0, 0, 1})});
+  platform_.texts["2.5.29.17"] = u"a.example\r\nbb.example";
+  EXPECT_EQ(format("2.5.29.17", names), u"DNS Name=a.example\r\nDNS Name=bb.example\r\nIP Address=10.0.0.1");
+  // Key usages: the platform's (localised, perhaps) text when it names every bit set.
+  const Bytes usage = tlv(kTagBitString, {0x05, 0xA0});
   const struct {
     const char16_t* platformText;
     const char16_t* shown;
   } cases[] = {
-      // A localised text with every name stays.
-      {u"DNS-Name=a.example\r\nDNS-Name=bb.example\r\nIP-Adresse=10.0.0.1\r\n",
-       u"DNS-Name=a.example\r\nDNS-Name=bb.example\r\nIP-Adresse=10.0.0.1"},
-      // One name lost, the labels lost, nothing at all: the program's text.
-      {u"DNS Name=a.example\r\nIP Address=10.0.0.1", u"DNS Name=a.example\r\nDNS Name=bb.example\r\nIP Address=10.0.0.1"},
-      {u"a.example\r\nbb.example\r\nIP Address=10.0.0.1", u"DNS Name=a.example\r\nDNS Name=bb.example\r\nIP Address=10.0.0.1"},
-      {u"  \r\n", u"DNS Name=a.example\r\nDNS Name=bb.example\r\nIP Address=10.0.0.1"},
+      {u"Digital Signature, Key Encipherment (a0)\r\n", u"Digital Signature, Key Encipherment (a0)"},
+      {u"Information Not Available", u"Digital Signature, Key Encipherment (a0)"},
+      {u"  \r\n", u"Digital Signature, Key Encipherment (a0)"},
   };
   for (const auto& c : cases) {
-    platform_.texts["2.5.29.17"] = c.platformText;
-    EXPECT_EQ(format("2.5.29.17", twoNames), c.shown) << TextToUtf8(c.platformText);
+    platform_.texts["2.5.29.15"] = c.platformText;
+    EXPECT_EQ(format("2.5.29.15", usage), c.shown) << TextToUtf8(c.platformText);
   }
-  // A serial number written least significant byte first is not taken either.
-  platform_.texts["2.5.29.35"] = u"KeyID=ab\r\nCertificate Serial Number=01 10";
-  EXPECT_EQ(format("2.5.29.35", seq({ctx(0, {0xAB}), ctx(2, {0x10, 0x01})})), u"KeyID=ab\r\nCertificate SerialNumber=10 01");
-  // Types without names keep any text the platform has.
+  platform_.texts.erase("2.5.29.15");
+  EXPECT_EQ(format("2.5.29.15", tlv(kTagBitString, {0x00, 0x06, 0x00, 0x00, 0x00})),
+            u"Certificate Signing, Off-line CRL Signing, CRL Signing (06 00 00 00)");
+  // Other types keep any text the platform has.
   platform_.texts["1.3.6.1.5.5.7.1.24"] = u"Platform text";
   EXPECT_EQ(format("1.3.6.1.5.5.7.1.24", seq({tlv(kTagInteger, {5})})), u"Platform text");
+}
+
+TEST_F(ExtensionText, ExtensionsARequestAsksFor) {
+  const Bytes extensions = seq({
+      seq({oid("2.5.29.19"), tlv(kTagBoolean, {0xFF}), tlv(kTagOctetString, seq({tlv(kTagBoolean, {0xFF})}))}),
+      seq({oid("2.5.29.17"), tlv(kTagOctetString, seq({ctx(2, ascii("www.example"))}))}),
+      seq({oid("1.2.3.4"), tlv(kTagOctetString, str(kTagUtf8String, "value"))}),
+  });
+  EXPECT_EQ(format("1.2.840.113549.1.9.14", extensions),
+            u"Basic Constraints [2.5.29.19] (critical)\r\n"
+            u"    Subject Type=CA\r\n"
+            u"    Path Length Constraint=None\r\n"
+            u"2.5.29.17\r\n"
+            u"    DNS Name=www.example\r\n"
+            u"1.2.3.4\r\n"
+            u"    value");
 }
 
 TEST_F(ExtensionText, ExtensionsThatHoldNames) {
