@@ -77,6 +77,17 @@ struct DrawnText {
   POINT at{};
 };
 
+// Appends the text of a text-output record to the vector at out.
+inline int CALLBACK collectDrawnText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) {
+  if (record->iType != EMR_EXTTEXTOUTW) return 1;
+  const auto* call = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+  if (call->emrtext.nChars == 0) return 1;
+  const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + call->emrtext.offString);
+  reinterpret_cast<std::vector<DrawnText>*>(out)->push_back(
+      {std::wstring(chars, call->emrtext.nChars), POINT{call->emrtext.ptlReference.x, call->emrtext.ptlReference.y}});
+  return 1;
+}
+
 // Every text the tree's paint puts out, in order, read back from the
 // text-output records of an enhanced metafile it paints into: what a screen
 // would show, whichever GDI call drew it. Fills (text-output calls without
@@ -93,16 +104,7 @@ inline std::vector<DrawnText> drawnTexts(VirtualTree& tree) {
   tree.paintTo(recorder.get());
   const std::unique_ptr<HENHMETAFILE__, DeleteRecording> recording(CloseEnhMetaFile(recorder.release()));
   std::vector<DrawnText> texts;
-  auto collect = [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) -> int {
-    if (record->iType != EMR_EXTTEXTOUTW) return 1;
-    const auto* call = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-    if (call->emrtext.nChars == 0) return 1;
-    const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + call->emrtext.offString);
-    reinterpret_cast<std::vector<DrawnText>*>(out)->push_back(
-        {std::wstring(chars, call->emrtext.nChars), POINT{call->emrtext.ptlReference.x, call->emrtext.ptlReference.y}});
-    return 1;
-  };
-  EnumEnhMetaFile(nullptr, recording.get(), collect, &texts, nullptr);
+  EnumEnhMetaFile(nullptr, recording.get(), collectDrawnText, &texts, nullptr);
   return texts;
 }
 
