@@ -86,7 +86,10 @@ void EntriesWindow::CreateFor(HWND viewer) {
     if (!parent) flags.hasChildren = ChildCount(EntryAt(node)) > 0;
   };
   EntryVT.OnInitChildren = [this](ui::VNode* node) { return ChildCount(EntryAt(node)); };
-  EntryVT.OnGetText = [this](ui::VNode* node, int column, ui::TextType, std::wstring& text) {
+  // The cells have no static part: the tree draws a static text after the
+  // normal one, so answering that call too would show every text twice.
+  EntryVT.OnGetText = [this](ui::VNode* node, int column, ui::TextType type, std::wstring& text) {
+    if (type != ui::TextType::Normal) return;
     text = node->parent() ? ChildText(EntryAt(node->parent()), node->index(), column) : EntryText(EntryAt(node), column);
   };
   EntryVT.OnPaintText = [this](ui::VNode* node, int column, ui::TextType, ui::TextStyle& style) {

@@ -25,6 +25,19 @@ UINT alignmentFlag(Alignment alignment) {
 
 RECT toRect(const Box& box) { return RECT{box.left, box.top, box.right, box.bottom}; }
 
+// Where a line of the given width starts in the area: what follows it (the
+// static text) goes after its real end, not after its width from the left.
+int alignedLeft(const RECT& area, int width, Alignment alignment) {
+  switch (alignment) {
+    case Alignment::Center:
+      return area.left + (area.right - area.left - width) / 2;
+    case Alignment::Right:
+      return area.right - width;
+    default:
+      return area.left;
+  }
+}
+
 }  // namespace
 
 void drawTextLine(HDC dc, std::wstring_view text, RECT area, Alignment alignment) {
@@ -61,7 +74,8 @@ VirtualTree::TextEnd VirtualTree::drawText(HDC dc, const std::wstring& text, con
       r.bottom = y + lineHeight(dc);
     }
     drawTextLine(dc, text, r, alignment);
-    return {area.left + std::min(width, textWidth(dc, text)), y};
+    const int drawn = std::min(width, textWidth(dc, text));
+    return {alignedLeft(area, drawn, alignment) + drawn, y};
   }
   const auto lines = wrapText(dc, text, width);
   const int lh = lineHeight(dc);
@@ -71,9 +85,7 @@ VirtualTree::TextEnd VirtualTree::drawText(HDC dc, const std::wstring& text, con
   GetClipBox(dc, &clip);
   TextEnd end{area.left, top};
   for (const auto& line : lines) {
-    int x = area.left;
-    if (alignment == Alignment::Center) x += (width - line.width) / 2;
-    if (alignment == Alignment::Right) x += width - line.width;
+    const int x = alignedLeft(area, line.width, alignment);
     // A tall row mostly lies outside the view: only its visible lines are drawn.
     if (top + lh > clip.top && top < clip.bottom)
       ExtTextOutW(dc, x, top, ETO_CLIPPED, &area, text.c_str() + line.start, static_cast<UINT>(line.length), nullptr);

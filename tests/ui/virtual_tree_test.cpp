@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -418,6 +419,39 @@ TEST_F(VirtualTreeTest, TheHintMeasuresAgainstThePaintedTextArea) {
   *tree.getData<std::wstring>(row) = text;
   SendMessageW(tree.handle(), WM_MOUSEMOVE, 0, testing::point(cell.left + 31, cell.top + 2));
   EXPECT_EQ(tree.hintText(), L"");
+}
+
+// The static text follows where the normal text really ends, whatever the
+// column's alignment: after a right-aligned text no room is left, and it is
+// not drawn at all rather than over or before it.
+TEST_F(VirtualTreeTest, TheStaticTextFollowsTheNormalTextInEveryAlignment) {
+  tree.OnGetText = [](VNode*, int column, TextType type, std::wstring& text) {
+    if (column == 0) text = type == TextType::Normal ? L"normal" : L"static";
+  };
+  create();
+  VNode* row = tree.addChild(nullptr);
+  Canvas canvas(10, 10);
+  SelectObject(canvas.dc(), tree.font(tree.fontName, tree.fontHeight, false));
+  const int normalWidth = textWidth(canvas.dc(), L"normal");
+  const struct {
+    Alignment alignment;
+    std::vector<std::wstring> texts;
+  } cases[] = {{Alignment::Left, {L"normal", L"static"}},
+               {Alignment::Center, {L"normal", L"static"}},
+               {Alignment::Right, {L"normal"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.alignment));
+    tree.columns[0].alignment = c.alignment;
+    const std::vector<testing::DrawnText> drawn = testing::drawnTexts(tree);
+    const RECT cell = tree.displayRect(row, 0);
+    ASSERT_EQ(testing::textsIn(drawn, cell), c.texts);
+    int normalLeft = 0, staticLeft = INT_MAX;
+    for (const testing::DrawnText& text : drawn) {
+      if (text.text == L"normal") normalLeft = text.at.x;
+      if (text.text == L"static") staticLeft = text.at.x;
+    }
+    EXPECT_GE(staticLeft, normalLeft + normalWidth + tree.textMargin);
+  }
 }
 
 TEST_F(VirtualTreeTest, PaintsGridLinesAndTheFocusedCell) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "dialogs/crl_entry_form.h"
 #include "dialogs/ctl_entry_form.h"
 #include "documents/document_lists.h"
 #include "documents/loader.h"
 #include "ui/clipboard.h"
+#include "ui/tree_test_window.h"
 #include "viewer/file_loader.h"
 #include "viewer/module_state.h"
 
@@ -158,6 +161,30 @@ TEST(CTLEntryForm, AttributesOnOneLineHexFontAndUnsortableValueColumn) {
   ui::TextStyle hexStyle;
   form.EntryVT.OnPaintText(form.EntryVT.getFirstChild(hexMember), 2, ui::TextType::Normal, hexStyle);
   EXPECT_EQ(hexStyle.fontName, L"Courier New");
+}
+
+// What a user reads in the window: each cell's text drawn once, inside the
+// cell, in the entry rows and in their extension and attribute rows.
+TEST(EntriesWindows, EachCellShowsItsTextOnce) {
+  struct Case {
+    const char* fixture;
+    bool revocationList;
+  };
+  const Case cases[] = {{"crl_two_entries_reason.der", true},
+                        {"crl_serial_order_same_day_midnight_extensions.der", true},
+                        {"catalog_members_name_values.cat", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const auto documents = load(c.fixture);
+    std::unique_ptr<dialogs::EntriesWindow> window;
+    if (c.revocationList)
+      window = std::make_unique<dialogs::TCRLEntryForm>(*documents->CRLList.at(0));
+    else
+      window = std::make_unique<dialogs::TCTLEntryForm>(*documents->CTLList.at(0));
+    window->CreateFor(nullptr);
+    window->EntryVT.fullExpand();
+    EXPECT_EQ(ui::testing::cellsNotDrawnOnce(window->EntryVT), std::vector<std::wstring>{});
+  }
 }
 
 // The tab-separated export's dates: the user's short date, and the long time

@@ -18,6 +18,7 @@
 #include "support/viewer_window.h"
 #include "ui/centre.h"
 #include "ui/font_families.h"
+#include "ui/tree_test_window.h"
 #include "viewer/lister_api.h"
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
@@ -234,6 +235,7 @@ TEST_F(ViewerToolWindows, CertificateListFollowsAndDrivesTheTabsWithoutEcho) {
   ASSERT_EQ(rows.rootNodeCount(), 3u);
   EXPECT_EQ(rows.text(rows.rootAt(0), 0), L"1");
   EXPECT_EQ(rows.text(rows.rootAt(1), 1), form->CertList[1]->IssuerShort);
+  EXPECT_EQ(ui::testing::cellsNotDrawnOnce(rows), std::vector<std::wstring>{});
   EXPECT_EQ(rows.focusedNode(), nullptr);  // the signature tab is shown
 
   form->ChooseTab(2);  // the second certificate
