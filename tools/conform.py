@@ -127,6 +127,8 @@ def parse_objects(data):
     """(objects, blocks python could not read)."""
     found, unreadable = [], 0
     counts = collections.Counter()
+    if data[:2] in (b"\xff\xfe", b"\xfe\xff"):  # a PEM text in UTF-16
+        data = data.decode("utf-16", "replace").encode("utf-8")
     if b"-----BEGIN " in data:
         for match in PEM_BLOCK.finditer(data):
             kind = PEM_KINDS.get(match.group(1))
