@@ -95,13 +95,16 @@ bool isText(ByteView bytes) {
 // file is binary.
 std::optional<std::string> fileText(ByteView file) {
   const bool utf16 = file.size() >= 2 && ((file[0] == 0xFF && file[1] == 0xFE) || (file[0] == 0xFE && file[1] == 0xFF));
-  if (utf16 && file.size() % 2) return std::nullopt;
+  if (utf16) {
+    if (file.size() % 2) return std::nullopt;
+    std::string text = textCharacters(file);
+    if (!isText(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) return std::nullopt;
+    return text;
+  }
   // Checked before copying: most files that get here are large binaries.
-  if (!utf16 && !isText(file.size() >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF ? file.subspan(3) : file))
-    return std::nullopt;
-  std::string text = textCharacters(file);
-  if (utf16 && !isText(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) return std::nullopt;
-  return text;
+  const bool utf8Mark = file.size() >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF;
+  if (!isText(utf8Mark ? file.subspan(3) : file)) return std::nullopt;
+  return textCharacters(file);
 }
 
 // Bytes that start with an object followed by other bytes (a line break,
@@ -309,7 +312,8 @@ std::optional<SignedMessage> signedMessageOf(Classification object) {
   }
   for (const PemBlock& block : object.pemBlocks) {
     std::optional<Classification> found = classifyDecoded(block.der, object.formatType);
-    if (found && found->parsed.message && !found->parsed.message->signers.empty()) return std::move(found->parsed.message);
+    if (found && found->parsed.message && !found->parsed.message->signers.empty())
+      return std::move(found->parsed.message);
   }
   return std::nullopt;
 }

@@ -5,9 +5,10 @@
 // Binary input is tried first, then ASCII hex after the "{ASN}" prefix, then
 // PEM text (its first block counts, as on the platform; every block is handed
 // over for the loader), then Base64 without armour, then plain hex, then a hex
-// dump with an offset column. A text form counts only when its decoded bytes are an object
-// of a known type, so a binary file is never taken for text and Base64 (which
-// never starts a DER object with hexadecimal digits only) never for hex.
+// dump with an offset column. A text form counts only when its decoded bytes
+// are an object of a known type, so a binary file is never taken for text and
+// Base64 (which never starts a DER object with hexadecimal digits only) never
+// for hex.
 //
 // An object followed by other bytes counts as that object, in every encoding.
 
