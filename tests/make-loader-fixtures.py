@@ -9,7 +9,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from fixture_der import (NULL, certificate, explicit, indefinite, integer, name, octets, oid, openssl,  # noqa: E402
+from fixture_der import (NULL, attribute, certificate, explicit, indefinite, integer, name, octets, oid, openssl,  # noqa: E402
                          pem, seq, store, tlv, validity)
 
 OUT = pathlib.Path(__file__).parent / "fixtures"
@@ -114,6 +114,53 @@ def main():
 
     # A serialized store that holds CRLs only: nothing to show.
     store(str(OUT / "store_only_crls.sst"), "crl:" + str(OUT / "crl_two_entries_reason.der"))
+
+    # A version field that X.509 does not define (7): shown as it stands.
+    seven = certificate([explicit(0, integer(7)), integer(0x2006), algorithm, ca, validity(),
+                         name(("2.5.4.3", "Version Field Seven")), key_der])
+    (OUT / "cert_version_field_7.der").write_bytes(seven)
+
+    # A request whose challenge password attribute holds a value with a tag
+    # number in the multi-byte form ([APPLICATION 32], empty), signed over the
+    # bytes as they stand.
+    odd_value = b"\x7f\x20\x00"
+    request_info = seq(integer(0), name(("2.5.4.3", "Multi-byte Tag Attribute")), key_der,
+                       tlv(0xA0, attribute("1.2.840.113549.1.9.7", odd_value)))
+    request_signature = openssl("dgst", "-sha256", "-sign", str(OUT / "key_rsa2048_pkcs8.der"), "-keyform", "DER",
+                                data=request_info)
+    (OUT / "req_attribute_value_multi_byte_tag.der").write_bytes(
+        seq(request_info, algorithm, tlv(0x03, b"\0" + request_signature)))
+
+    # Labels other tools write: each block opens as what its bytes are, a key
+    # as its label says.
+    cert_der = fixture["cert_rsa2048.der"]
+    ca_der = fixture["ca_rsa2048.der"]
+    request_der = fixture["req_rsa2048_extension_request.der"]
+    certs_only = (OUT / "certs_only_with_crl.p7b").read_bytes()
+    labelled = {
+        "pem_x509_certificate_label.pem": pem("X509 CERTIFICATE", cert_der),
+        "pem_x_509_certificate_label.pem": pem("X.509 CERTIFICATE", cert_der),
+        "pem_x509_crl_label.pem": pem("X509 CRL", crl_der),
+        "pem_crl_label.pem": pem("CRL", crl_der),
+        "pem_pkcs7_signed_data_label.pem": pem("PKCS #7 SIGNED DATA", fixture["signed_rsa_attached.p7s"]),
+        "pem_pkcs7_label_certificates_only.pem": pem("PKCS7", certs_only),
+    }
+    for file, text in labelled.items():
+        (OUT / file).write_text(text)
+
+    # Every label in one file, in an order that puts a signed message without
+    # certificates before its signer's certificate.
+    trusted_ca = openssl("x509", "-inform", "DER", "-in", str(OUT / "ca_rsa2048.der"), "-trustout",
+                         "-addtrust", "clientAuth", "-setalias", "Zentrova trusted CA").decode()
+    (OUT / "pem_every_label.pem").write_text(
+        "Blocks under every label other tools write.\n" +
+        pem("X509 CERTIFICATE", ca_der) + pem("CRL", crl_der) + pem("NEW CERTIFICATE REQUEST", request_der) +
+        pem("PKCS7", (OUT / "signed_without_certificates.p7s").read_bytes()) + pem("CMS", certs_only) +
+        pem("PKCS #7 SIGNED DATA", (OUT / "ctl_cms_layout.stl").read_bytes()) +
+        pem("PRIVATE KEY", fixture["key_rsa2048_pkcs8.der"]) +
+        pem("RSA PRIVATE KEY", (OUT / "key_rsa2048_pkcs1.der").read_bytes()) + pem("PUBLIC KEY", key_der) +
+        trusted_ca + pem("CERTIFICATE REQUEST", request_der) + pem("X509 CRL", crl_der) +
+        pem("CERTIFICATE", cert_der))
 
 
 if __name__ == "__main__":

@@ -426,10 +426,13 @@ CHECKS = {
 
 
 def row_oid(param):
-    match = OID_AT_END.match(param.strip())
+    param = param.strip()
+    if param.endswith(" (critical)"):
+        param = param[:-len(" (critical)")]
+    match = OID_AT_END.match(param)
     if match:
         return match.group(2)
-    return param.strip() if DOTTED.match(param.strip()) else None
+    return param if DOTTED.match(param) else None
 
 
 def extension_rows(tab):

@@ -28,24 +28,13 @@ int hexValue(char c) {
   return -1;
 }
 
-std::string_view trim(std::string_view line) {
-  while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ') line.remove_prefix(1);
-  while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ') line.remove_suffix(1);
-  return line;
-}
-
-// The label of a boundary line "-----<word> label-----", or nullopt.
-std::optional<std::string_view> boundaryLabel(std::string_view line, std::string_view word) {
-  line = trim(line);
-  const std::string_view dashes = "-----";
-  if (line.size() < 2 * dashes.size() + word.size() + 1) return std::nullopt;
-  if (line.substr(0, dashes.size()) != dashes || line.substr(line.size() - dashes.size()) != dashes) return std::nullopt;
-  std::string_view inner = line.substr(dashes.size(), line.size() - 2 * dashes.size());
-  if (inner.substr(0, word.size()) != word || inner[word.size()] != ' ') return std::nullopt;
-  return inner.substr(word.size() + 1);
-}
-
 }  // namespace
+
+std::string_view trimBlanksAndControls(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  return text;
+}
 
 std::optional<Bytes> base64Decode(std::string_view text) {
   // One look-up per character: a PEM bundle is hundreds of kilobytes of it.
@@ -103,40 +92,6 @@ std::string pemEncode(std::string_view label, ByteView der) {
   return out;
 }
 
-std::optional<PemBlock> firstPemBlock(std::string_view text) {
-  std::optional<PemBlock> block;
-  std::string body;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!block) {
-      if (auto label = boundaryLabel(line, "BEGIN")) block = PemBlock{std::string(*label), {}};
-      continue;
-    }
-    if (boundaryLabel(line, "END")) {
-      auto der = base64Decode(body);
-      if (!der || der->empty()) return std::nullopt;
-      block->der = std::move(*der);
-      return block;
-    }
-    body.append(line);
-    body.push_back('\n');
-  }
-  return std::nullopt;
-}
-
-std::optional<Bytes> base64DecodeAny(std::string_view text) {
-  if (text.find("-----BEGIN ") != std::string_view::npos) {
-    auto block = firstPemBlock(text);
-    if (!block) return std::nullopt;
-    return std::move(block->der);
-  }
-  return base64Decode(text);
-}
-
 std::optional<Bytes> hexDecode(std::string_view text) {
   Bytes out;
   out.reserve(text.size() / 2);
@@ -172,7 +127,7 @@ std::optional<Bytes> hexDumpDecode(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (trim(line).empty()) continue;
+    if (trimBlanksAndControls(line).empty()) continue;
     struct Token {
       std::string_view text;
       size_t column;

@@ -1,6 +1,6 @@
 #pragma once
 // Text encodings of binary objects: Base64 (plain and PEM-armoured) and ASCII
-// hexadecimal.
+// hexadecimal. PEM text is read by pem.h.
 
 #include <optional>
 #include <string>
@@ -9,6 +9,9 @@
 #include "crypto/x509_common.h"
 
 namespace crypto {
+
+// The text without the blanks and control characters around it.
+std::string_view trimBlanksAndControls(std::string_view text);
 
 // Standard Base64; blanks, tabs and line breaks anywhere are ignored, "="
 // padding is optional at the end. nullopt for any other character or a
@@ -21,20 +24,6 @@ std::string base64Encode(ByteView data);
 
 // "-----BEGIN label-----" CR LF, the Base64 lines, "-----END label-----" CR LF.
 std::string pemEncode(std::string_view label, ByteView der);
-
-struct PemBlock {
-  std::string label;
-  Bytes der;
-};
-
-// The first block between a "-----BEGIN ...-----" line and the next
-// "-----END ...-----" line, whatever its label; nullopt when there is none or
-// its body is not Base64.
-std::optional<PemBlock> firstPemBlock(std::string_view text);
-
-// Base64 with or without PEM armour: the first block's bytes when the text has
-// a begin line, else the whole text decoded.
-std::optional<Bytes> base64DecodeAny(std::string_view text);
 
 // The bytes of a text that is only hexadecimal digit pairs, separated or not by
 // blanks, line breaks, ':' or ','. nullopt for anything else or an empty text.

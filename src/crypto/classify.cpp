@@ -91,29 +91,20 @@ bool isText(ByteView bytes) {
   return true;
 }
 
-// The text of a file for the Base64 and hex readers, one byte per character.
-// A UTF-16 file (with a byte-order mark) keeps its ASCII characters; every
-// other character becomes a byte above 0x7F, which those readers never take.
+// The text of a file for the PEM, Base64 and hex readers, or nullopt when the
+// file is binary.
 std::optional<std::string> fileText(ByteView file) {
-  std::string text;
-  if (file.size() >= 2 && ((file[0] == 0xFF && file[1] == 0xFE) || (file[0] == 0xFE && file[1] == 0xFF))) {
-    const bool little = file[0] == 0xFF;
+  const bool utf16 = file.size() >= 2 && ((file[0] == 0xFF && file[1] == 0xFE) || (file[0] == 0xFE && file[1] == 0xFF));
+  if (utf16) {
     if (file.size() % 2) return std::nullopt;
-    text.reserve(file.size() / 2);
-    for (size_t i = 2; i < file.size(); i += 2) {
-      const unsigned c = little ? file[i] | file[i + 1] << 8 : file[i] << 8 | file[i + 1];
-      text.push_back(static_cast<char>(c < 0x80 ? c : 0x80));
-    }
-  } else {
-    ByteView body = file;
-    if (body.size() >= 3 && body[0] == 0xEF && body[1] == 0xBB && body[2] == 0xBF) body = body.subspan(3);
-    // Checked before copying: most files that get here are large binaries.
-    if (!isText(body)) return std::nullopt;
-    text.assign(body.begin(), body.end());
+    std::string text = textCharacters(file);
+    if (!isText(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) return std::nullopt;
     return text;
   }
-  if (!isText(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) return std::nullopt;
-  return text;
+  // Checked before copying: most files that get here are large binaries.
+  const bool utf8Mark = file.size() >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF;
+  if (!isText(utf8Mark ? file.subspan(3) : file)) return std::nullopt;
+  return textCharacters(file);
 }
 
 // Bytes that start with an object followed by other bytes (a line break,
@@ -123,21 +114,22 @@ std::optional<Classification> fromFirstObject(ByteView bytes, FormatType format)
   const ByteView first = firstObject(bytes);
   if (first.size() == bytes.size()) return std::nullopt;
   if (auto found = classifyBinaryParsed(first))
-    return Classification{found->contentType, format, toBytes(first), std::move(found->parsed)};
+    return Classification{found->contentType, format, toBytes(first), std::move(found->parsed), {}};
   return std::nullopt;
 }
 
 std::optional<Classification> fromDecoded(std::optional<Bytes> bytes, FormatType format) {
   if (!bytes) return std::nullopt;
-  if (auto found = classifyBinaryParsed(*bytes))
-    return Classification{found->contentType, format, std::move(*bytes), std::move(found->parsed)};
-  return fromFirstObject(*bytes, format);
+  return classifyDecoded(std::move(*bytes), format);
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
+// PEM text is what its first block is, as the platform's query reads it.
+std::optional<Classification> fromPem(std::string_view text) {
+  std::vector<PemBlock> blocks = readPemBlocks(text);
+  if (blocks.empty()) return std::nullopt;
+  std::optional<Classification> found = classifyDecoded(blocks.front().der, FormatType::Base64);
+  if (found) found->pemBlocks = std::move(blocks);
+  return found;
 }
 
 // What classification parsed, or, for a classification made by hand, the
@@ -155,6 +147,12 @@ const SignedMessage& messageOf(const Classification& object, std::optional<Signe
 }
 
 }  // namespace
+
+std::optional<Classification> classifyDecoded(Bytes bytes, FormatType format) {
+  if (auto found = classifyBinaryParsed(bytes))
+    return Classification{found->contentType, format, std::move(bytes), std::move(found->parsed), {}};
+  return fromFirstObject(bytes, format);
+}
 
 std::optional<BinaryClassification> classifyBinaryParsed(ByteView bytes, Bytes* owner) {
   if (bytes.empty()) return std::nullopt;
@@ -236,22 +234,22 @@ std::optional<Classification> classify(ByteView file, Bytes* owner) {
   if (auto found = classifyBinaryParsed(file, owner)) {
     const bool taken = owner && found->parsed.crl;
     Bytes object = found->embeddedSignature ? std::move(*found->embeddedSignature) : taken ? Bytes() : toBytes(file);
-    return Classification{found->contentType, FormatType::Binary, std::move(object), std::move(found->parsed)};
+    return Classification{found->contentType, FormatType::Binary, std::move(object), std::move(found->parsed), {}};
   }
   if (auto found = fromFirstObject(file, FormatType::Binary)) return found;
   const std::optional<std::string> text = fileText(file);
   if (!text) return std::nullopt;
-  const std::string_view body = trimmed(*text);
+  const std::string_view body = trimBlanksAndControls(*text);
   constexpr std::string_view kHexPrefix = "{ASN}";
   if (body.substr(0, kHexPrefix.size()) == kHexPrefix) return fromDecoded(hexDecode(body.substr(kHexPrefix.size())), FormatType::AsciiHex);
-  if (auto result = fromDecoded(base64DecodeAny(body), FormatType::Base64)) return result;
-  if (body.find("-----BEGIN ") != std::string_view::npos) return std::nullopt;
+  if (mayHoldPemBlocks(ByteView(reinterpret_cast<const uint8_t*>(body.data()), body.size()))) return fromPem(body);
+  if (auto result = fromDecoded(base64Decode(body), FormatType::Base64)) return result;
   if (auto result = fromDecoded(hexDecode(body), FormatType::AsciiHex)) return result;
   return fromDecoded(hexDumpDecode(body), FormatType::AsciiHex);
 }
 
 std::optional<Classification> classifyEmbeddedSignature(Bytes signature) {
-  Classification found{ContentType::Pkcs7SignedEmbedded, FormatType::Binary, {}, {}};
+  Classification found{ContentType::Pkcs7SignedEmbedded, FormatType::Binary, {}, {}, {}};
   found.parsed.message = tryParse([&] { return parseSignedMessage(signature); });
   if (!found.parsed.message) return std::nullopt;
   found.object = std::move(signature);
@@ -325,6 +323,19 @@ std::vector<StoreItem> crlsOf(const Classification& object) {
       break;
   }
   return items;
+}
+
+std::optional<SignedMessage> signedMessageOf(Classification object) {
+  if (object.pemBlocks.empty()) {
+    if (object.parsed.message) return std::move(object.parsed.message);
+    return tryParse([&] { return parseSignedMessage(object.object); });
+  }
+  for (const PemBlock& block : object.pemBlocks) {
+    std::optional<Classification> found = classifyDecoded(block.der, object.formatType);
+    if (found && found->parsed.message && !found->parsed.message->signers.empty())
+      return std::move(found->parsed.message);
+  }
+  return std::nullopt;
 }
 
 }  // namespace crypto

@@ -3,11 +3,12 @@
 // object query: content types 1-13 and format types 1-3.
 //
 // Binary input is tried first, then ASCII hex after the "{ASN}" prefix, then
-// Base64 (with or without PEM armour; only the first block counts here, the
-// loader splits PEM files itself), then plain hex, then a hex dump with an
-// offset column. A text form counts only when its decoded bytes are an object
-// of a known type, so a binary file is never taken for text and Base64 (which
-// never starts a DER object with hexadecimal digits only) never for hex.
+// PEM text (its first block counts, as on the platform; every block is handed
+// over for the loader), then Base64 without armour, then plain hex, then a hex
+// dump with an offset column. A text form counts only when its decoded bytes
+// are an object of a known type, so a binary file is never taken for text and
+// Base64 (which never starts a DER object with hexadecimal digits only) never
+// for hex.
 //
 // An object followed by other bytes counts as that object, in every encoding.
 
@@ -16,6 +17,7 @@
 #include "crypto/certificate.h"
 #include "crypto/crl.h"
 #include "crypto/ctl.h"
+#include "crypto/pem.h"
 #include "crypto/request.h"
 #include "crypto/signed_message.h"
 #include "crypto/store.h"
@@ -62,6 +64,8 @@ struct Classification {
   // or item.
   Bytes object;
   ParsedObject parsed;
+  // PEM text: every block in file order, the first being the object.
+  std::vector<PemBlock> pemBlocks;
 };
 
 // nullopt when the bytes are none of the known objects in any encoding.
@@ -79,6 +83,10 @@ std::optional<Classification> classifyEmbeddedSignature(Bytes signature);
 // encoding: DER (a SEQUENCE), a serialized store or item, or text. A file
 // whose head says no holds none, however large it is.
 bool mayHoldObjects(ByteView head);
+
+// Bytes decoded from a text form (a PEM block, say): the object they are, or
+// the object they start with.
+std::optional<Classification> classifyDecoded(Bytes bytes, FormatType format);
 
 // The first element of bytes that start with a complete SEQUENCE (read as
 // BER), else the bytes as they are. A file that holds an object followed by
@@ -103,5 +111,10 @@ std::optional<BinaryClassification> classifyBinaryParsed(ByteView bytes, Bytes* 
 std::vector<StoreItem> certificatesOf(const Classification& object);
 // The CRLs: a CRL, a serialized store or item, a message or trust list.
 std::vector<StoreItem> crlsOf(const Classification& object);
+
+// The signed message whose signers a window shows for a classified file: the
+// object's own, or in PEM text that of the first block holding a message with
+// signers. nullopt when there is none.
+std::optional<SignedMessage> signedMessageOf(Classification object);
 
 }  // namespace crypto

@@ -41,7 +41,7 @@ std::vector<Attribute> readAttributes(DerReader content) {
     Attribute attribute;
     attribute.oid = item.readOid();
     DerReader values = item.readSet();
-    while (!values.empty()) attribute.values.push_back(toBytes(values.read().whole));
+    while (!values.empty()) attribute.values.push_back(toBytes(values.readOpenType().whole));
     item.expectEnd();
     attributes.push_back(std::move(attribute));
   }

@@ -45,13 +45,25 @@ uint8_t DerReader::peekTag() const {
 
 // Reads the element at pos and moves pos past it. Only lengths of up to four
 // bytes are accepted: nothing this program reads is 4 GB, and a longer length
-// field is a crafted file.
-Element DerReader::readAt(size_t& pos) const {
+// field is a crafted file. A multi-byte tag number, where allowed, is read as
+// DER writes it: at least 31, without leading zero groups, and (our limit)
+// fitting 32 bits.
+Element DerReader::readAt(size_t& pos, bool multiByteTag) const {
   const size_t start = pos;
   const size_t size = bytes_.size();
   if (pos >= size) fail("DER: element expected", DerErrorKind::ShortData);
   const uint8_t tag = bytes_[pos++];
-  if ((tag & 0x1F) == 0x1F && encoding_ != Encoding::Lenient) throw DerError::unexpectedTag(0, tag);
+  if ((tag & 0x1F) == 0x1F && encoding_ != Encoding::Lenient) {
+    if (!multiByteTag) throw DerError::unexpectedTag(0, tag);
+    if (pos < size && bytes_[pos] == 0x80) fail("DER: tag number with a leading zero group");
+    uint64_t number = 0;
+    do {
+      if (pos >= size) fail("DER: tag number cut short", DerErrorKind::ShortData);
+      number = number << 7 | (bytes_[pos] & 0x7F);
+      if (number > 0xFFFFFFFFull) fail("DER: tag number too large");
+    } while (bytes_[pos++] & 0x80);
+    if (number < 0x1F) fail("DER: tag number in the multi-byte form below 31");
+  }
   if (pos >= size) fail("DER: length missing", DerErrorKind::ShortData);
   const uint8_t first = bytes_[pos++];
   Element element;
@@ -99,6 +111,8 @@ size_t DerReader::findEndOfContents(size_t start, int depth) const {
 }
 
 Element DerReader::read() { return readAt(pos_); }
+
+Element DerReader::readOpenType() { return readAt(pos_, true); }
 
 Element DerReader::read(uint8_t expectedTag) {
   if (peekTag() != expectedTag) throw DerError::unexpectedTag(expectedTag, peekTag());

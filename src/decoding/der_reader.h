@@ -123,6 +123,11 @@ class DerReader {
 
   Element read();
   Element read(uint8_t expectedTag);
+  // One element whose tag number may also be of the multi-byte form (tag
+  // then holds its first byte only): the value of an open type (ANY), which
+  // is kept as its bytes and never re-encoded. Everywhere else such a tag is
+  // refused, since nothing we parse is tagged that way.
+  Element readOpenType();
   std::optional<Element> readOptional(uint8_t tag);
   // Reads a SEQUENCE (or SET) and returns a reader over its content.
   DerReader readSequence() { return read(kTagSequence).reader(); }
@@ -141,7 +146,7 @@ class DerReader {
   void expectEnd() const;
 
  private:
-  Element readAt(size_t& pos) const;
+  Element readAt(size_t& pos, bool multiByteTag = false) const;
   size_t findEndOfContents(size_t start, int depth) const;
 
   ByteView bytes_;

@@ -15,7 +15,8 @@ TCert::TCert(const crypto::Certificate& c, const std::wstring& displayName) {
   Data.assign(c.der.begin(), c.der.end());
   ContentType = 1;
 
-  if (c.version && *c.version <= 2) Version = L"V" + std::to_wstring(*c.version + 1);
+  // Any version field is shown as it stands, not only the three that X.509 defines.
+  if (c.version) Version = VersionText(std::to_string(*c.version));
   SerialNumber = toWide(asn::FormatHex(c.serialNumber));
   SignAlgOID = std::wstring(c.signatureAlgorithm.oid.begin(), c.signatureAlgorithm.oid.end());
   SignAlgStr = toWide(asn::FormatOID(c.signatureAlgorithm.oid));

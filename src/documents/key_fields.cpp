@@ -2,6 +2,7 @@
 
 #include "crypto/key_length.h"
 #include "decoding/attribute_value.h"
+#include "decoding/decimal.h"
 #include "decoding/hex_format.h"
 #include "decoding/oid_format.h"
 #include "documents/text.h"
@@ -50,6 +51,11 @@ TExtProp ExtensionProp(const std::string& oid, bool critical, asn::ByteView valu
 asn::DateTime LocalDate(const asn::CivilTime& utc) {
   const auto local = asn::UtcToLocal(utc);
   return local ? asn::ToDateTime(*local).value_or(0) : 0;
+}
+
+std::wstring VersionText(const std::string& decimalField) {
+  const std::string next = asn::DecimalAdd(decimalField, "1");
+  return L"V" + std::wstring(next.begin(), next.end());
 }
 
 std::vector<std::wstring> WideLines(const std::vector<std::u16string>& lines) {

@@ -24,6 +24,10 @@ TExtProp ExtensionProp(const std::string& oid, bool critical, asn::ByteView valu
 // A UTC time as the local date-time the rows show; 0 when it cannot be converted.
 asn::DateTime LocalDate(const asn::CivilTime& utc);
 
+// "V" and a version field plus one (a field of 0 shows "V1"), the field given
+// in decimal digits, so that no value is too large for it.
+std::wstring VersionText(const std::string& decimalField);
+
 // Name lines from the decoding core's text.
 std::vector<std::wstring> WideLines(const std::vector<std::u16string>& lines);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "decoding/decimal.h"
 #include "decoding/hex_format.h"
 #include "decoding/integer_format.h"
 #include "decoding/oid_format.h"
@@ -14,13 +13,12 @@ namespace zentrova {
 
 namespace {
 
-// "V" and the version plus one, for a version field of any length. A negative
-// version numbers nothing and leaves the text empty.
+// The version text for a version field of any length. A negative version
+// numbers nothing and leaves the text empty.
 std::wstring versionText(asn::ByteView integer) {
   if (integer.empty() || (integer[0] & 0x80) != 0) return {};
   const asn::Text digits = asn::FormatInteger(integer);
-  const std::string next = asn::DecimalAdd(std::string(digits.begin(), digits.end()), "1");
-  return L"V" + std::wstring(next.begin(), next.end());
+  return VersionText(std::string(digits.begin(), digits.end()));
 }
 
 int32_t octetCount(size_t size) {

@@ -13,6 +13,7 @@
 #include "decoding/time_format.h"
 #include "decoding/time_stamp_token.h"
 #include "documents/document_lists.h"
+#include "documents/key_fields.h"
 #include "documents/message_documents.h"
 #include "documents/text.h"
 
@@ -83,7 +84,7 @@ TSign::TSign(const crypto::SignedMessage& message, TDocuments& documents) {
   if (IsContent) verifier.emplace(message);
   for (size_t index = 0; index < message.signers.size(); ++index)
     AddSigner(message, index, 0, documents, verifier ? &*verifier : nullptr);
-  Version = L"V" + std::to_wstring(message.version + 1);
+  Version = VersionText(std::to_string(message.version));
 }
 
 TSign::~TSign() {

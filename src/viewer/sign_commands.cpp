@@ -22,12 +22,7 @@ std::optional<crypto::SignedMessage> readSignedMessage(const std::wstring& fileN
   const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
   std::optional<crypto::Classification> found = crypto::classify(bytes);
   if (!found) return std::nullopt;
-  if (found->parsed.message) return std::move(found->parsed.message);
-  try {
-    return crypto::parseSignedMessage(found->object);
-  } catch (const asn::DerError&) {
-    return std::nullopt;
-  }
+  return crypto::signedMessageOf(std::move(*found));
 }
 
 bool isFile(const std::wstring& path) {

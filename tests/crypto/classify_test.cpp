@@ -61,8 +61,72 @@ TEST(Classify, EveryContentAndFormatType) {
       {"req_rsa2048_extension_request.der", ContentType::Pkcs10, FormatType::Binary},
       {"pfx_aes256_sha256_rsa.pfx", ContentType::Pfx, FormatType::Binary},
       {"pfx_legacy_3des_rc2.pfx", ContentType::Pfx, FormatType::Binary},
+      // A version field X.509 does not define, and an attribute value whose tag
+      // number is of the multi-byte form: both open on the platform.
+      {"cert_version_field_7.der", ContentType::Certificate, FormatType::Binary},
+      {"req_attribute_value_multi_byte_tag.der", ContentType::Pkcs10, FormatType::Binary},
   };
   expectClassified(cases);
+}
+
+TEST(Classify, PemBlocksUnderTheLabelsOtherToolsWrite) {
+  // The first block counts, whatever its label; every block is handed over.
+  struct PemCase {
+    Case classified;
+    size_t blocks;
+  };
+  const PemCase cases[] = {
+      {{"pem_x509_certificate_label.pem", ContentType::Certificate, FormatType::Base64}, 1},
+      {{"pem_x_509_certificate_label.pem", ContentType::Certificate, FormatType::Base64}, 1},
+      {{"pem_trusted_certificate.pem", ContentType::Certificate, FormatType::Base64}, 1},
+      {{"pem_x509_crl_label.pem", ContentType::Crl, FormatType::Base64}, 1},
+      {{"pem_crl_label.pem", ContentType::Crl, FormatType::Base64}, 1},
+      {{"req_new_certificate_request_label.pem", ContentType::Pkcs10, FormatType::Base64}, 1},
+      {{"req_ed25519.pem", ContentType::Pkcs10, FormatType::Base64}, 1},
+      {{"pem_pkcs7_signed_data_label.pem", ContentType::Pkcs7Signed, FormatType::Base64}, 1},
+      {{"pem_pkcs7_label_certificates_only.pem", ContentType::Pkcs7Signed, FormatType::Base64}, 1},
+      {{"pem_every_label.pem", ContentType::Certificate, FormatType::Base64}, 13},
+      // An end line without a begin line closes a block too.
+      {{"pem_end_line_without_begin_line.pem", ContentType::Certificate, FormatType::Base64}, 1},
+  };
+  for (const PemCase& c : cases) {
+    expectClassified(std::span<const Case>(&c.classified, 1));
+    const auto found = crypto::classify(fixture(c.classified.file));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->pemBlocks.size(), c.blocks) << c.classified.file;
+  }
+  // The trusted certificate block's object is its certificate, without the trust settings.
+  EXPECT_EQ(crypto::classify(fixture("pem_trusted_certificate.pem"))->object, fixture("cert_rsa2048.der"));
+  // Keys are the loader's; Base64 without armour and binary files have no blocks.
+  EXPECT_FALSE(crypto::classify(fixture("pubkey_ed25519.pem")));
+  EXPECT_TRUE(crypto::classify(fixture("cert_rsa2048_no_armour.b64"))->pemBlocks.empty());
+  EXPECT_TRUE(crypto::classify(fixture("cert_rsa2048.der"))->pemBlocks.empty());
+}
+
+TEST(Classify, SignedMessageOfAFileIsTheOneWithSigners) {
+  // In PEM text, the first block holding a message with signers; a
+  // certificates-only message has none.
+  const std::pair<const char*, std::optional<size_t>> cases[] = {
+      {"signed_rsa_attached.p7s", 1},
+      {"signed_rsa_attached.pem", 1},
+      {"pem_pkcs7_signed_data_label.pem", 1},
+      {"pem_every_label.pem", 1},
+      {"certs_only_with_crl.p7b", 0},  // a binary file's own message, signers or none
+      {"pem_pkcs7_label_certificates_only.pem", std::nullopt},
+      {"cert_rsa2048.pem", std::nullopt},
+  };
+  for (const auto& [file, signers] : cases) {
+    SCOPED_TRACE(file);
+    auto found = crypto::classify(fixture(file));
+    ASSERT_TRUE(found);
+    const std::optional<crypto::SignedMessage> message = crypto::signedMessageOf(std::move(*found));
+    ASSERT_EQ(message.has_value(), signers.has_value());
+    if (message) {
+      EXPECT_EQ(message->signers.size(), *signers);
+    }
+  }
+  EXPECT_EQ(crypto::signedMessageOf(*crypto::classify(fixture("pem_every_label.pem")))->der,
+            fixture("signed_without_certificates.p7s"));
 }
 
 TEST(Classify, TextFormsYieldTheBinaryObject) {
@@ -197,7 +261,7 @@ TEST(Classify, HandsOverWhatItParsed) {
   EXPECT_EQ(cert->parsed.certificate->der, fixture("cert_rsa2048.der"));
   // What a classification made by hand lacks is parsed on demand.
   const crypto::Classification byHand{ContentType::SerializedStore, FormatType::Binary,
-                                      fixture("store_friendly_names.sst"), {}};
+                                      fixture("store_friendly_names.sst"), {}, {}};
   EXPECT_EQ(crypto::certificatesOf(byHand).size(), crypto::certificatesOf(*crypto::classify(byHand.object)).size());
 }
 

@@ -213,6 +213,22 @@ TEST(Request, SubjectKeyAndAttributes) {
   EXPECT_TRUE(crypto::parseCertificateRequest(fixture("req_ec_p256.der")).attributes.empty());
 }
 
+TEST(Request, AttributeValueWithAMultiByteTagNumber) {
+  // The platform opens such a request: an attribute value is kept as its bytes
+  // whatever its tag, and the signature covers the signed part as it stands.
+  const crypto::CertificateRequest request =
+      crypto::parseCertificateRequest(fixture("req_attribute_value_multi_byte_tag.der"));
+  ASSERT_EQ(request.attributes.size(), 1u);
+  EXPECT_EQ(request.attributes[0].oid, "1.2.840.113549.1.9.7");
+  ASSERT_EQ(request.attributes[0].values.size(), 1u);
+  EXPECT_EQ(request.attributes[0].values[0], fromHex("7f2000"));
+  const std::optional<crypto::Digest> digest = crypto::signatureDigest(request.signatureAlgorithm);
+  ASSERT_TRUE(digest);
+  const asn::Bytes hash = crypto::defaultPrimitives().digest(*digest, request.infoDer);
+  EXPECT_TRUE(crypto::verifySignature(request.publicKey, request.signatureAlgorithm, std::nullopt, hash,
+                                      request.signature, crypto::defaultPrimitives()));
+}
+
 TEST(Keys, Pkcs8RsaAndPublicKeys) {
   const crypto::PrivateKeyInfo pkcs8 = crypto::parsePrivateKeyInfo(fixture("key_rsa2048_pkcs8.der"));
   EXPECT_EQ(pkcs8.versionBytes, fromHex("00"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "crypto/base64.h"
+#include "crypto/pem.h"
 #include "crypto_test_fixtures.h"
 
 namespace {
@@ -35,7 +36,10 @@ TEST(Base64, PemOfA2048BitPublicKey) {
   EXPECT_EQ(lines.back(), "-----END PUBLIC KEY-----");
   for (size_t i = 1; i <= 6; ++i) EXPECT_EQ(lines[i].size(), 64u);
   EXPECT_LT(lines[7].size(), 64u);
-  EXPECT_EQ(crypto::firstPemBlock(pem)->der, fixture("pubkey_rsa2048.der"));
+  const auto blocks = crypto::readPemBlocks(pem);
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0].der, fixture("pubkey_rsa2048.der"));
+  EXPECT_EQ(blocks[0].kind, crypto::PemKind::PublicKey);
 }
 
 TEST(Base64, DecodesAndRejects) {
@@ -48,23 +52,93 @@ TEST(Base64, DecodesAndRejects) {
   EXPECT_EQ(crypto::base64Decode(encoded), der);
 }
 
-TEST(Pem, FirstBlockWhateverItsLabel) {
+TEST(Pem, BlocksWhateverTheirLabel) {
   const std::string text = "junk before\n" + crypto::pemEncode("X509 CRL", bytes("abc")) +
                            crypto::pemEncode("CERTIFICATE", bytes("def"));
-  const auto block = crypto::firstPemBlock(text);
-  ASSERT_TRUE(block);
-  EXPECT_EQ(block->label, "X509 CRL");
-  EXPECT_EQ(block->der, bytes("abc"));
-  EXPECT_FALSE(crypto::firstPemBlock("-----BEGIN CERTIFICATE-----\nZm9v\n"));  // never ends
-  EXPECT_FALSE(crypto::firstPemBlock("-----BEGIN CERTIFICATE-----\nProc-Type: 4\n-----END CERTIFICATE-----\n"));
+  const auto blocks = crypto::readPemBlocks(text);
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0].label, "X509 CRL");
+  EXPECT_EQ(blocks[0].der, bytes("abc"));
+  EXPECT_EQ(blocks[1].label, "CERTIFICATE");
+  EXPECT_EQ(blocks[1].der, bytes("def"));
+  EXPECT_TRUE(crypto::readPemBlocks("-----BEGIN CERTIFICATE-----\nZm9v\n").empty());  // never ends
+  EXPECT_TRUE(crypto::readPemBlocks("-----BEGIN CERTIFICATE-----\nProc-Type: 4\n-----END CERTIFICATE-----\n").empty());
+}
+
+TEST(Pem, OnlyKeyLabelsChooseHowABlockIsRead) {
+  // A key's bytes do not say which key they are; anything else is read for
+  // what its bytes are, whatever label another tool gave it.
+  const std::pair<const char*, crypto::PemKind> cases[] = {
+      {"PRIVATE KEY", crypto::PemKind::PrivateKey},
+      {"RSA PRIVATE KEY", crypto::PemKind::RsaPrivateKey},
+      {"PUBLIC KEY", crypto::PemKind::PublicKey},
+      {"private key", crypto::PemKind::Object},  // labels are case-sensitive
+      {"CERTIFICATE", crypto::PemKind::Object},
+      {"X509 CERTIFICATE", crypto::PemKind::Object},
+      {"TRUSTED CERTIFICATE", crypto::PemKind::Object},
+      {"PKCS #7 SIGNED DATA", crypto::PemKind::Object},
+      {"", crypto::PemKind::Object},
+  };
+  for (const auto& [label, kind] : cases) EXPECT_EQ(crypto::pemKindOf(label), kind) << label;
+}
+
+TEST(Pem, LinesAndBoundaries) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> blocks;  // label, decoded bytes
+  };
+  const Case cases[] = {
+      {"CR, LF and CR LF end lines; blanks and control characters around a line go",
+       "-----BEGIN A-----\rZm9v\r\n \tYmFy\x01\n-----END A-----", {{"A", "foobar"}}},
+      {"the end line need not match the begin line", "-----BEGIN A-----\nZm9v\n-----END B-----\n", {{"A", "foo"}}},
+      {"a begin line inside a block starts it again",
+       "-----BEGIN A-----\nnot base64!\n-----BEGIN B-----\nZm9v\n-----END B-----\n", {{"B", "foo"}}},
+      {"lines before an end line without a begin line are a block without a label", "Zm9v\n-----END A-----\n",
+       {{"", "foo"}}},
+      {"after an end line the last begin line still names the block",
+       "-----BEGIN A-----\nZm9v\n-----END A-----\nYmFy\n-----END A-----\n", {{"A", "foo"}, {"A", "bar"}}},
+      {"a boundary is a whole line", "x -----BEGIN A-----\nZm9v\n-----END A----- x\n", {}},
+      {"a block that decodes to nothing is no block", "-----BEGIN A-----\n-----END A-----\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const crypto::PemBlock& block : crypto::readPemBlocks(c.text))
+      found.emplace_back(block.label, std::string(block.der.begin(), block.der.end()));
+    EXPECT_EQ(found, c.blocks);
+  }
+}
+
+TEST(Pem, FileTextInEveryEncoding) {
+  const std::string pem = "\xA9 J\xFCrgen\r\n" + crypto::pemEncode("CERTIFICATE", bytes("foo"));
+  asn::Bytes latin1(pem.begin(), pem.end());
+  asn::Bytes utf8 = {0xEF, 0xBB, 0xBF};
+  utf8.insert(utf8.end(), pem.begin(), pem.end());
+  asn::Bytes little = {0xFF, 0xFE}, big = {0xFE, 0xFF};
+  for (char c : pem) {
+    little.insert(little.end(), {static_cast<uint8_t>(c), 0});
+    big.insert(big.end(), {0, static_cast<uint8_t>(c)});
+  }
+  for (const asn::Bytes& file : {latin1, utf8, little, big}) {
+    const auto blocks = crypto::readPemFile(file);
+    ASSERT_EQ(blocks.size(), 1u) << file.size();
+    EXPECT_EQ(blocks[0].der, bytes("foo"));
+  }
+  // A UTF-16 character beyond ASCII never reads as one that Base64 or PEM takes.
+  EXPECT_EQ(crypto::textCharacters(asn::Bytes{0xFF, 0xFE, 0x41, 0x01, 0x2D, 0x00}), "\x80-");
+  // Files without a boundary are not read as lines at all.
+  EXPECT_TRUE(crypto::readPemFile(fixture("cert_rsa2048_no_armour.b64")).empty());
+  EXPECT_FALSE(crypto::mayHoldPemBlocks(fixture("cert_rsa2048.der")));
+  EXPECT_TRUE(crypto::mayHoldPemBlocks(fixture("cert_rsa2048_utf16.pem")));
 }
 
 TEST(Base64, WithOrWithoutArmour) {
   // A detached signature saved as text may come either way.
   const std::string armoured = crypto::pemEncode("PKCS7", bytes("signature"));
-  EXPECT_EQ(crypto::base64DecodeAny(armoured), bytes("signature"));
-  EXPECT_EQ(crypto::base64DecodeAny(crypto::base64Encode(bytes("signature"))), bytes("signature"));
-  EXPECT_FALSE(crypto::base64DecodeAny("-----BEGIN PKCS7-----\nc2ln\n"));
+  EXPECT_EQ(crypto::readPemBlocks(armoured).at(0).der, bytes("signature"));
+  EXPECT_EQ(crypto::base64Decode(crypto::base64Encode(bytes("signature"))), bytes("signature"));
+  EXPECT_TRUE(crypto::readPemBlocks("-----BEGIN PKCS7-----\nc2ln\n").empty());
 }
 
 TEST(Hex, PlainFormsOnly) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "decoding/der_error_kind.h"
 
 using asn::Bytes;
@@ -34,6 +36,43 @@ TEST(DerReader, RejectsMalformedInput) {
   };
   for (const auto& [bytes, kind] : cases)
     EXPECT_EQ(derErrorKindOf([&] { asn::readSingle(bytes); }), kind) << bytes.size();
+}
+
+TEST(DerReader, OpenTypesTakeMultiByteTagNumbers) {
+  // An attribute value may be tagged [APPLICATION 32] (7F 20): read as DER
+  // writes such a tag, and only where any value is allowed.
+  struct Case {
+    Bytes bytes;
+    std::optional<size_t> contentSize;  // nullopt: refused with errorKind
+    DerErrorKind errorKind = DerErrorKind::BadValue;
+  };
+  const std::vector<Case> cases = {
+      {{0x7F, 0x20, 0x00}, 0},
+      {{0x5F, 0x81, 0x00, 0x01, 0xAA}, 1},                   // tag number 128
+      {{0x1F, 0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0x00}, 0},       // tag number 2^32 - 1
+      {{0x04, 0x01, 0xAA}, 1},                               // a one-byte tag as ever
+      {{0x1F, 0x90, 0x80, 0x80, 0x80, 0x00, 0x00}, std::nullopt},  // beyond 32 bits
+      {{0x1F, 0x80, 0x20, 0x00}, std::nullopt},              // a leading zero group
+      {{0x1F, 0x1E, 0x00}, std::nullopt},                    // 30 fits the one-byte form
+      {{0x1F, 0x81}, std::nullopt, DerErrorKind::ShortData},  // tag number cut short
+      {{0x7F, 0x20}, std::nullopt, DerErrorKind::ShortData},  // length missing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    DerReader reader(c.bytes);
+    if (!c.contentSize) {
+      EXPECT_EQ(derErrorKindOf([&] { reader.readOpenType(); }), c.errorKind);
+      continue;
+    }
+    const asn::Element element = reader.readOpenType();
+    EXPECT_EQ(element.tag, c.bytes[0]);
+    EXPECT_EQ(element.content.size(), *c.contentSize);
+    EXPECT_EQ(element.whole.size(), c.bytes.size());
+    EXPECT_TRUE(reader.empty());
+  }
+  // Elsewhere such a tag is refused.
+  const Bytes application32 = {0x7F, 0x20, 0x00};
+  EXPECT_EQ(derErrorKindOf([&] { DerReader(application32).read(); }), DerErrorKind::UnexpectedTag);
 }
 
 TEST(DerReader, UnexpectedTagNamesBothTags) {

@@ -50,6 +50,25 @@ TEST(Cert, FieldsOfAnRsaCertificate) {
   EXPECT_EQ(cert->Data, readFixture("cert_rsa2048.der"));
 }
 
+TEST(Cert, VersionIsTheFieldPlusOne) {
+  // A version X.509 does not define is shown as it stands, as the other
+  // documents show theirs, not left empty.
+  const std::pair<const char*, const wchar_t*> cases[] = {
+      {"cert_v1_no_extensions.der", L"V1"},
+      {"cert_v2_unique_ids.der", L"V2"},
+      {"cert_rsa2048.der", L"V3"},
+      {"cert_version_field_7.der", L"V8"},
+  };
+  for (const auto& [file, version] : cases) EXPECT_EQ(certificate(file)->Version, version) << file;
+  // The "Version" row is not empty.
+  const auto seven = certificate("cert_version_field_7.der");
+  TDocuments documents;
+  RowList rows;
+  BuildCertRows(rows, *seven, documents, kMidCentury);
+  ASSERT_TRUE(findRow(rows, L"Version"));
+  EXPECT_EQ(findRow(rows, L"Version")->Rec.Val, L"V8");
+}
+
 TEST(Cert, EdgeCasesOfTheDocument) {
   const auto v1 = certificate("cert_v1_no_extensions.der");
   EXPECT_EQ(v1->Version, L"V1");

@@ -77,6 +77,9 @@ TEST(KeyLoading, FilesOpenInTheirOwnTabs) {
       {"req_ec_p256.der", dtCSR, L"Binary Certificate Signing Request", L"Request EC"},
       // Neither a common name nor an organization: no caption.
       {"req_without_attribute_set.der", dtCSR, L"Binary Certificate Signing Request", L""},
+      // An attribute value tagged [APPLICATION 32], a tag number of the multi-byte form.
+      {"req_attribute_value_multi_byte_tag.der", dtCSR, L"Binary Certificate Signing Request",
+       L"Multi-byte Tag Attribute"},
       {"key_pkcs8_version0_known_inner.der", dtPK, L"Binary Private Key", L"Private Key"},
       {"key_ec_p256_pkcs8.der", dtPK, L"Binary Private Key", L"Private Key"},
       {"key_pkcs8_v2_attributes_public_key.der", dtPK, L"Binary Private Key", L"Private Key"},

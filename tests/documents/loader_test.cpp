@@ -97,6 +97,25 @@ TEST(Loader, FilesAndTheirDocuments) {
       {"ctl_cms_layout_latin1_comment.pem", true, 2, {dtCTL, dtCert, dtCert}},
       // Indefinite lengths, as the platform takes them.
       {"cert_ber_indefinite_self_signed.der", true, 1, {dtCert}},
+      // Labels other tools write: each block opens as what its bytes are.
+      {"pem_x509_certificate_label.pem", true, 2, {dtCert}},
+      {"pem_x_509_certificate_label.pem", true, 2, {dtCert}},
+      {"pem_x509_crl_label.pem", true, 2, {dtCRL}},
+      {"pem_crl_label.pem", true, 2, {dtCRL}},
+      {"pem_pkcs7_signed_data_label.pem", true, 2, {dtSign, dtCert, dtCert}},
+      {"pem_pkcs7_label_certificates_only.pem", true, 2, {dtCert, dtCRL}},
+      {"signed_rsa_attached.pem", true, 2, {dtSign, dtCert}},  // CMS
+      {"req_ed25519.pem", true, 2, {dtCSR}},
+      {"req_new_certificate_request_label.pem", true, 2, {dtCSR}},
+      {"key_ed25519_pkcs8.pem", true, 2, {dtPK}},
+      {"key_rsa1024_traditional.pem", true, 2, {dtPK}},
+      {"pubkey_ed25519.pem", true, 2, {dtPubKey}},
+      {"pem_every_label.pem", true, 2,
+       {dtSign, dtCTL, dtCert, dtCert, dtCert, dtCert, dtCert, dtCert, dtCRL, dtCRL, dtCRL, dtCSR, dtCSR, dtPK,
+        dtPK, dtPubKey}},
+      // An attribute value whose tag number is of the multi-byte form.
+      {"req_attribute_value_multi_byte_tag.der", true, 1, {dtCSR}},
+      {"cert_version_field_7.der", true, 1, {dtCert}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -225,6 +244,27 @@ TEST(Loader, PemLinesAreTrimmedAndUnknownLabelsIgnored) {
   const Loaded loaded = loadBytes(std::vector<uint8_t>(text.begin(), text.end()), L"mixed.pem", settings);
   ASSERT_TRUE(loaded.opened);
   EXPECT_EQ(loaded.kinds, std::vector<TDocType>{dtCert});
+}
+
+TEST(Loader, EveryPemBlockOpensAsItsKindInFileOrder) {
+  const auto documents = documents_testing::loadFixture("pem_every_label.pem");
+  // The message without certificates signs; its signer's certificate comes in
+  // the last block and is matched all the same.
+  ASSERT_TRUE(documents->Sign);
+  EXPECT_EQ(documents->Sign->ContentType, 8u);
+  ASSERT_EQ(documents->Sign->Signers.size(), 1u);
+  EXPECT_EQ(documents->Sign->Signers[0].Signer, L"RSA Signer");
+  // Certificates in file order: the trust list's come before the list itself.
+  std::vector<std::wstring> certificates;
+  for (const auto& cert : documents->CertList)
+    certificates.push_back(cert->SubjectShort + (cert->Signing ? L" (signing)" : L""));
+  const std::vector<std::wstring> expected = {L"Zentrova Test CA", L"Zentrova Test CA", L"Zentrova Test CA",
+                                              L"RSA Signer (signing)", L"Zentrova Test CA", L"RSA Signer (signing)"};
+  EXPECT_EQ(certificates, expected);
+  ASSERT_EQ(documents->PKList.size(), 2u);
+  EXPECT_EQ(documents->PKList[0]->ContentType, 101u);
+  EXPECT_EQ(documents->PKList[1]->ContentType, 102u);
+  EXPECT_EQ(documents->FormatString(documents->CertList[0]->ContentType), L"Base64 X.509 Certificate");
 }
 
 TEST(Loader, SignersCertificatesAreMarkedSigning) {
