@@ -28,7 +28,8 @@ std::vector<Rdn> readName(ByteView encodedName) {
       DerReader pair = set.readSequence();
       Attribute attribute;
       attribute.oid = pair.readOid();
-      const Element value = pair.read();
+      // An attribute value is of any type, tagged as its type says.
+      const Element value = pair.readOpenType();
       pair.expectEnd();
       // Every form of a name is shown on one line (rows, the full name, tab
       // captions): a line break inside a value must stay visible as such.

@@ -174,3 +174,11 @@ TEST_F(NamesTest, ListLookupIgnoresCase) {
   EXPECT_EQ(NameListValue(list, u"CN"), u"x=y");
   EXPECT_EQ(NameListValue(list, u"O"), u"");
 }
+
+// A value with a tag number above 30 (a long-form tag) is any type's: it shows
+// as the X.500 hex form instead of making the name unreadable.
+TEST_F(NamesTest, AValueWithALongFormTagShowsAsHex) {
+  const Bytes name = seq({rdn("2.5.4.3", Bytes{0x7F, 0x20, 0x01, 0x41}), rdn("2.5.4.10", utf8("Org"))});
+  const NameForms forms = BuildNameForms(name, false);
+  EXPECT_EQ(forms.list, (std::vector<Text>{u"CN=#7F200141", u"O=Org"}));
+}
