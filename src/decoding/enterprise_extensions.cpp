@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "decoding/der_dump.h"
 #include "decoding/formatter_layout.h"
+#include "decoding/formatter_values.h"
 #include "decoding/integer_format.h"
 #include "decoding/known_oids.h"
 #include "decoding/text_convert.h"
@@ -14,35 +14,6 @@ namespace asn {
 namespace {
 
 Text number(size_t value) { return AsciiToText(std::to_string(value)); }
-
-// A string element's text; DerError for any other type.
-Text stringText(const Element& element) {
-  switch (element.tag) {
-    case kTagUtf8String: return EscapeControlCharacters(Utf8ToText(element.content));
-    case kTagBmpString: return EscapeControlCharacters(Utf16BeToText(element.content));
-    case kTagPrintableString:
-    case kTagIa5String:
-    case 0x1A:  // VisibleString
-      return EscapeControlCharacters(Latin1ToText(element.content));
-    default: throw DerError::unexpectedTag(kTagUtf8String, element.tag);
-  }
-}
-
-// What is not decoded further, as the generic dump shows it, one level in.
-void addDump(ByteView encoded, int level, std::vector<Text>& lines) {
-  bool isHex = false;
-  const Text dump = DumpDer(encoded, isHex);
-  size_t start = 0;
-  while (start <= dump.size()) {
-    size_t end = dump.find(u"\r\n", start);
-    if (end == Text::npos) end = dump.size();
-    Text line;
-    for (int i = 0; i < level; ++i) line += kFormatterIndent;
-    line += dump.substr(start, end - start);
-    if (end > start) lines.push_back(std::move(line));
-    start = end + 2;
-  }
-}
 
 void addStatementInfo(const std::string& statement, const Element& info, std::vector<Text>& lines) {
   const Text in(kFormatterIndent);
@@ -55,8 +26,8 @@ void addStatementInfo(const std::string& statement, const Element& info, std::ve
     DerReader locations = info.reader();
     while (!locations.empty()) {
       DerReader location = locations.readSequence();
-      const Text url = stringText(location.read());
-      const Text language = stringText(location.read());
+      const Text url = DisplayStringText(location.read());
+      const Text language = DisplayStringText(location.read());
       location.expectEnd();
       lines.push_back(in + u"PDS=" + url + u" (" + language + u")");
     }
@@ -69,7 +40,7 @@ void addStatementInfo(const std::string& statement, const Element& info, std::ve
   if (statement == "0.4.0.1862.1.2" && info.tag == kTagSequence) {  // QcLimitValue
     DerReader limit = info.reader();
     const Element currency = limit.read();
-    const Text currencyText = currency.tag == kTagInteger ? FormatInteger(currency.content) : stringText(currency);
+    const Text currencyText = currency.tag == kTagInteger ? FormatInteger(currency.content) : DisplayStringText(currency);
     const Text amount = FormatInteger(limit.readIntegerBytes());
     const Text exponent = FormatInteger(limit.readIntegerBytes());
     limit.expectEnd();
@@ -79,11 +50,11 @@ void addStatementInfo(const std::string& statement, const Element& info, std::ve
   if (statement == "0.4.0.1862.1.7" && info.tag == kTagSequence) {  // QcCClegislation
     DerReader countries = info.reader();
     std::vector<Text> codes;
-    while (!countries.empty()) codes.push_back(stringText(countries.read()));
+    while (!countries.empty()) codes.push_back(DisplayStringText(countries.read()));
     lines.push_back(in + u"Countries=" + Join(codes, u", "));
     return;
   }
-  addDump(info.whole, 1, lines);
+  AppendDumpLines(info.whole, 1, lines);
 }
 
 }  // namespace
@@ -117,13 +88,13 @@ Text FormatApplicationPolicies(ByteView value) {
     DerReader policy = policies.readSequence();
     lines.push_back(IndexedHeading(index, u"Application Certificate Policy:"));
     lines.push_back(Text(kFormatterIndent) + u"Policy Identifier=" + NamedOid(policy.readOid()));
-    if (!policy.empty()) addDump(policy.read().whole, 1, lines);
+    if (!policy.empty()) AppendDumpLines(policy.read().whole, 1, lines);
     policy.expectEnd();
   }
   return Join(lines, u"\r\n");
 }
 
-Text FormatCertificateTypeName(ByteView value) { return stringText(readSingle(value)); }
+Text FormatCertificateTypeName(ByteView value) { return DisplayStringText(readSingle(value)); }
 
 Text FormatQcStatements(ByteView value) {
   DerReader statements = readSingleSequence(value);

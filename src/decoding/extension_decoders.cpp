@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "decoding/certificate_policies.h"
 #include "decoding/enterprise_extensions.h"
 #include "decoding/key_usage.h"
 #include "decoding/name_extensions.h"
@@ -39,6 +40,12 @@ constexpr NameDecoderEntry kNameDecoders[] = {
     {"2.5.29.46", FormatCrlDistributionPoints},  // freshest CRL
 };
 
+// The platform formats these through libraries it loads on the spot, which
+// 32-bit Wine's loader does not survive: the program's text is always used.
+constexpr TextDecoderEntry kNotAskedTextDecoders[] = {
+    {"2.5.29.32", FormatCertificatePolicies},
+};
+
 constexpr TextDecoderEntry kTextDecoders[] = {
     {"1.3.6.1.4.1.11129.2.4.2", FormatSignedCertificateTimestamps},
     {"1.3.6.1.4.1.11129.2.4.5", FormatSignedCertificateTimestamps},
@@ -59,7 +66,7 @@ const Entry* find(const Entry (&table)[N], const std::string& oid) {
 }  // namespace
 
 PlatformText PlatformTextFor(const std::string& dottedOid) {
-  if (find(kNameDecoders, dottedOid)) return PlatformText::NotAsked;
+  if (find(kNameDecoders, dottedOid) || find(kNotAskedTextDecoders, dottedOid)) return PlatformText::NotAsked;
   if (dottedOid == kOidKeyUsage) return PlatformText::Checked;
   return PlatformText::Taken;
 }
@@ -76,6 +83,8 @@ std::optional<DecodedExtension> DecodeExtension(const std::string& dottedOid, By
       return DecodedExtension{std::move(usage.text), std::move(usage.names)};
     }
     if (const TextDecoderEntry* entry = find(kTextDecoders, dottedOid)) return DecodedExtension{entry->decode(value), {}};
+    if (const TextDecoderEntry* entry = find(kNotAskedTextDecoders, dottedOid))
+      return DecodedExtension{entry->decode(value), {}};
   } catch (const DerError&) {
   }
   return std::nullopt;

@@ -21,8 +21,9 @@ struct DecodedExtension {
 enum class PlatformText {
   Taken,    // its text when it has one
   Checked,  // its text when it shows what the program's decoder found
-  NotAsked, // never asked: some formatters lose entries of lists of names,
-            // and corrupt memory on names that are not ASCII
+  NotAsked, // never asked: some formatters lose entries of lists of names
+            // and corrupt memory on names that are not ASCII, and some load
+            // libraries on the spot that a 32-bit loader does not survive
 };
 PlatformText PlatformTextFor(const std::string& dottedOid);
 // The decoded text; nullopt when there is no decoder for the type or the value

@@ -299,3 +299,32 @@ TEST_F(ExtensionText, NamesOfTodaysAlgorithmsAndAttributeTypes) {
   EXPECT_EQ(forms.list, (std::vector<Text>{u"businessCategory=Private Organization", u"CN=ev.example", u"jurisdictionC=US"}));
   EXPECT_EQ(SplitRDN(u"jurisdictionC=US").longName, u"Jurisdiction Country");
 }
+
+TEST_F(ExtensionText, CertificatePoliciesWithTheirQualifiers) {
+  const Bytes policies = seq({
+      seq({oid("2.23.140.1.2.2"),
+           seq({seq({oid("1.3.6.1.5.5.7.2.1"), str(kTagIa5String, "http://www.example.hu/docs/")}),
+                seq({oid("1.3.6.1.5.5.7.2.2"),
+                     seq({seq({str(kTagUtf8String, "Example CA"), seq({tlv(kTagInteger, {1}), tlv(kTagInteger, {2})})}),
+                          str(kTagUtf8String, "OV SSL certificate.")})})})}),
+      seq({oid("1.2.3.4")}),
+  });
+  // Never the platform's: its formatter loads libraries that 32-bit Wine's loader does not survive.
+  platform_.texts["2.5.29.32"] = u"Platform text";
+  EXPECT_EQ(format("2.5.29.32", policies),
+            u"[1]Certificate Policy:\r\n"
+            u"     Policy Identifier=Organization Validated (2.23.140.1.2.2)\r\n"
+            u"     [1,1]Policy Qualifier Info:\r\n"
+            u"          Policy Qualifier Id=CPS\r\n"
+            u"          Qualifier:\r\n"
+            u"               http://www.example.hu/docs/\r\n"
+            u"     [1,2]Policy Qualifier Info:\r\n"
+            u"          Policy Qualifier Id=User Notice\r\n"
+            u"          Qualifier:\r\n"
+            u"               Notice Reference:\r\n"
+            u"                    Organization=Example CA\r\n"
+            u"                    Notice Number=1, 2\r\n"
+            u"               Notice Text=OV SSL certificate.\r\n"
+            u"[2]Certificate Policy:\r\n"
+            u"     Policy Identifier=1.2.3.4");
+}
