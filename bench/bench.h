@@ -35,3 +35,4 @@ void runCertBenchmarks(const char* arch);
 void runSignBenchmarks(const char* arch);
 void runListBenchmarks(const char* arch);
 void runSearchBenchmarks(const char* arch);
+void runHugeFileBenchmarks(const char* arch);

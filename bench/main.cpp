@@ -3,7 +3,7 @@
 #include "bench.h"
 
 // zentrova_bench [ARCH [PART...]]: every part, or only the parts named (module,
-// tree, cert, sign, list, search). The module part measures a process's first
+// tree, cert, sign, list, search, huge). The module part measures a process's first
 // window in fresh processes of this program, which it starts with the part
 // first-window-child.
 int main(int argc, char** argv) {
@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   } parts[] = {{"module", runModuleBenchmarks, false}, {"tree", runTreeBenchmarks, false},
                {"cert", runCertBenchmarks, false},     {"sign", runSignBenchmarks, false},
                {"list", runListBenchmarks, false},     {"search", runSearchBenchmarks, false},
+               {"huge", runHugeFileBenchmarks, false},
                {"first-window-child", runFirstWindowChild, true}};
   for (const auto& part : parts) {
     bool wanted = argc <= 2 && !part.onlyWhenNamed;

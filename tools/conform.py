@@ -473,13 +473,11 @@ def match_tabs(objects, record):
     tabs = record.get("tabs", []) if record and record.get("opened") else []
     used, matched = set(), {}
     for i, obj in enumerate(objects):
-        candidates = [t for t in tabs if t["doc_type"] == TAB_KINDS[obj.kind] and id(t) not in used]
+        of_kind = [t for t in tabs if t["doc_type"] == TAB_KINDS[obj.kind]]
         if obj.sha1:
-            candidates = [t for t in candidates if thumbprint(t) == obj.sha1]
-        elif obj.position < len(candidates):
-            candidates = candidates[obj.position :]
+            candidates = [t for t in of_kind if thumbprint(t) == obj.sha1 and id(t) not in used]
         else:
-            candidates = []
+            candidates = of_kind[obj.position : obj.position + 1]
         if candidates:
             used.add(id(candidates[0]))
             matched[i] = candidates[0]
