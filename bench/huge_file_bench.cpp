@@ -5,7 +5,6 @@
 // folder and removed afterwards.
 
 #include <windows.h>
-#include <winioctl.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "bench.h"
 #include "lister_exports.h"
+#include "support/huge_files.h"
 #include "viewer/file_loader.h"
 
 namespace {
@@ -25,44 +25,6 @@ size_t privateUsage() {
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
   return std::max<size_t>(counters.PrivateUsage, counters.PagefileUsage);
-}
-
-class SparseFile {
- public:
-  SparseFile(const std::wstring& name, uint64_t size) : path_(std::filesystem::temp_directory_path() / name) {
-    HANDLE file = CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD ignored = 0;
-    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr);
-    file_ = file;
-    LARGE_INTEGER end;
-    end.QuadPart = static_cast<LONGLONG>(size);
-    SetFilePointerEx(file_, end, nullptr, FILE_BEGIN);
-    SetEndOfFile(file_);
-  }
-  ~SparseFile() {
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-    DeleteFileW(path_.c_str());
-  }
-  void write(uint64_t offset, const std::vector<uint8_t>& bytes) {
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(offset);
-    SetFilePointerEx(file_, at, nullptr, FILE_BEGIN);
-    DWORD written = 0;
-    WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  }
-  void close() {
-    CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
-  }
-  std::wstring path() const { return path_.wstring(); }
-
- private:
-  std::filesystem::path path_;
-  HANDLE file_ = INVALID_HANDLE_VALUE;
-};
-
-uint32_t u32(const std::vector<uint8_t>& bytes, size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
 // ListLoadW until the first paint (or until it returned no window), median of
@@ -99,31 +61,25 @@ void runHugeFileBenchmarks(const char* arch) {
   HMODULE module = LoadLibraryW(std::filesystem::path(ZENTROVA_MODULE_PATH).c_str());
   if (!module) return;
   // The signed fixture with its certificate table moved to 3 GiB.
-  std::vector<uint8_t> image =
+  const std::vector<uint8_t> image =
       zentrova::ReadWholeFile((std::filesystem::path(ZENTROVA_FIXTURES) / "pe_signed.exe").wstring());
-  const uint32_t pe = u32(image, 0x3C);
-  const size_t optional = pe + 24;
-  const size_t directory = optional + ((image[optional] | image[optional + 1] << 8) == 0x20B ? 108 : 92) + 4 + 4 * 8;
-  const uint32_t tableAt = u32(image, directory);
-  const std::vector<uint8_t> table(image.begin() + tableAt, image.end());
   const uint64_t movedTo = 3ull << 30;
-  std::vector<uint8_t> headers(image.begin(), image.begin() + tableAt);
-  for (int i = 0; i < 4; ++i) headers[directory + i] = static_cast<uint8_t>((movedTo >> (8 * i)) & 0xFF);
+  const testing_support::MovedSignature moved = testing_support::MoveCertificateTable(image, movedTo);
   {
-    SparseFile signedFile(L"zentrova-bench-3gib-signed.exe", movedTo + table.size());
-    signedFile.write(0, headers);
-    signedFile.write(movedTo, table);
+    testing_support::SparseFile signedFile(L"zentrova-bench-3gib-signed.exe", movedTo + moved.table.size());
+    signedFile.write(0, moved.headers);
+    signedFile.write(movedTo, moved.table);
     signedFile.close();
     measure(arch, module, signedFile.path(), "huge_signed_exe_3gib_listload_to_first_paint", true);
   }
   {
-    SparseFile unsignedFile(L"zentrova-bench-1gib-unsigned.exe", 1ull << 30);
+    testing_support::SparseFile unsignedFile(L"zentrova-bench-1gib-unsigned.exe", 1ull << 30);
     unsignedFile.write(0, std::vector<uint8_t>(image.begin(), image.begin() + 1024));
     unsignedFile.close();
     measure(arch, module, unsignedFile.path(), "huge_unsigned_exe_1gib_listload_to_no_window", false);
   }
   {
-    SparseFile noObject(L"zentrova-bench-100mb-no-object.cer", 100ull << 20);
+    testing_support::SparseFile noObject(L"zentrova-bench-100mb-no-object.cer", 100ull << 20);
     noObject.write(0, {0x8F, 0x03, 0x01, 0xC2, 0x55});
     noObject.close();
     measure(arch, module, noObject.path(), "no_object_cer_100mb_listload_to_no_window", false);

@@ -39,14 +39,12 @@ void addUserNotice(const Element& notice, std::vector<Text>& lines) {
   fields.expectEnd();
 }
 
-}  // namespace
-
-Text FormatCertificatePolicies(ByteView value) {
+Text formatPolicies(ByteView value, std::u16string_view heading) {
   DerReader policies = readSingleSequence(value);
   std::vector<Text> lines;
   for (size_t index = 1; !policies.empty(); ++index) {
     DerReader policy = policies.readSequence();
-    lines.push_back(IndexedHeading(index, u"Certificate Policy:"));
+    lines.push_back(IndexedHeading(index, heading));
     lines.push_back(indent(1) + u"Policy Identifier=" + NamedOid(policy.readOid()));
     if (!policy.empty()) {
       DerReader qualifiers = policy.readSequence();
@@ -74,5 +72,11 @@ Text FormatCertificatePolicies(ByteView value) {
   }
   return Join(lines, u"\r\n");
 }
+
+}  // namespace
+
+Text FormatCertificatePolicies(ByteView value) { return formatPolicies(value, u"Certificate Policy:"); }
+
+Text FormatApplicationPolicies(ByteView value) { return formatPolicies(value, u"Application Certificate Policy:"); }
 
 }  // namespace asn

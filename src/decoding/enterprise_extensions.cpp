@@ -81,19 +81,6 @@ Text FormatCaVersion(ByteView value) {
   return u"V" + number(version & 0xFFFF) + u"." + number(version >> 16);
 }
 
-Text FormatApplicationPolicies(ByteView value) {
-  DerReader policies = readSingleSequence(value);
-  std::vector<Text> lines;
-  for (size_t index = 1; !policies.empty(); ++index) {
-    DerReader policy = policies.readSequence();
-    lines.push_back(IndexedHeading(index, u"Application Certificate Policy:"));
-    lines.push_back(Text(kFormatterIndent) + u"Policy Identifier=" + NamedOid(policy.readOid()));
-    if (!policy.empty()) AppendDumpLines(policy.read().whole, 1, lines);
-    policy.expectEnd();
-  }
-  return Join(lines, u"\r\n");
-}
-
 Text FormatCertificateTypeName(ByteView value) { return DisplayStringText(readSingle(value)); }
 
 Text FormatQcStatements(ByteView value) {

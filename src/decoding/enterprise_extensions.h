@@ -10,8 +10,6 @@ namespace asn {
 Text FormatCertificateTemplate(ByteView value);
 // "V<certificate index>.<key index>" of a CA's renewal count.
 Text FormatCaVersion(ByteView value);
-// "[1]Application Certificate Policy:" and the purpose of each policy.
-Text FormatApplicationPolicies(ByteView value);
 // The template's name, a string.
 Text FormatCertificateTypeName(ByteView value);
 // The statements of a qualified certificate, the ETSI ones by name.
