@@ -1,6 +1,5 @@
 // Throughput of the value formatters on one large value, with memcpy of the
 // same bytes as the ceiling. Prints "bench NAME VALUE UNIT" lines.
-#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -9,34 +8,21 @@
 #include "decoding/der_dump.h"
 #include "decoding/hex_format.h"
 #include "decoding/integer_format.h"
+#include "native_bench.h"
 
 namespace {
 
-// Best of a few runs, in seconds of this process's processor time: the work is
-// single-threaded, and the machines that run this are shared, so wall time
-// would measure the neighbours.
-template <typename Work>
-double timeBest(int runs, Work&& work) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const std::clock_t start = std::clock();
-    work();
-    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    if (seconds < best) best = seconds;
-  }
-  return best;
-}
+using native_bench::report;
+using native_bench::timeBest;
 
 asn::Bytes lengthPrefix(uint8_t tag, size_t size) {
   return {tag, 0x84, static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 8),
           static_cast<uint8_t>(size)};
 }
 
-void report(const char* name, double value, const char* unit) { std::printf("bench %s %.3f %s\n", name, value, unit); }
-
 }  // namespace
 
-int main() {
+int runDecodingBenchmarks() {
   constexpr size_t kSize = 8 << 20;
   std::mt19937 generator(1);
   asn::Bytes payload(kSize);

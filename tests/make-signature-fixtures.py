@@ -62,9 +62,11 @@ def digest_algorithm(md):
     return seq(oid(DIGESTS[md][0]), NULL)
 
 
-def signer_info(who, signed_over, md="sha256", content_type=OID_DATA, signing_time=None, signed=(), unsigned=()):
+def signer_info(who, signed_over, md="sha256", content_type=OID_DATA, signing_time=None, signed=(), unsigned=(),
+                key_identifier=None):
     """A SignerInfo whose signed attributes carry the digest of signed_over;
-    content_type None leaves the content-type attribute out (counter-signatures)."""
+    content_type None leaves the content-type attribute out (counter-signatures);
+    key_identifier names the certificate by it instead of issuer and serial."""
     attrs = []
     if content_type:
         attrs.append(attribute(OID_CONTENT_TYPE, oid(content_type)))
@@ -74,7 +76,8 @@ def signer_info(who, signed_over, md="sha256", content_type=OID_DATA, signing_ti
     attrs.extend(signed)
     signed_attrs = set_of(*attrs)
     signature = who.sign(signed_attrs, md)
-    fields = [integer(1), issuer_and_serial(who.cert), digest_algorithm(md), b"\xA0" + signed_attrs[1:],
+    sid = issuer_and_serial(who.cert) if key_identifier is None else tlv(0x80, key_identifier)
+    fields = [integer(1 if key_identifier is None else 3), sid, digest_algorithm(md), b"\xA0" + signed_attrs[1:],
               who.signature_algorithm(md), octets(signature)]
     if unsigned:
         fields.append(tlv(0xA1, b"".join(unsigned)))
@@ -113,6 +116,21 @@ def time_stamp_token(imprint, gen_time, authority_name, who=EC):
     token_signer = signer_info(who, tst_info, content_type=OID_TST_INFO, signing_time=utc_time("250316080000Z"),
                                signed=[signing_certificate])
     return signed_data([token_signer], [who.cert], content=tst_info, content_type=OID_TST_INFO)
+
+
+def key_identifier_without_extension():
+    from fixture_der import children, read_tlv
+    version_one = Signer("cert_v1_no_extensions.der", "key_rsa2048_pkcs8.der", False)
+    # The certificate's SubjectPublicKeyInfo (the seventh field of its TBS, the
+    # version being absent) and its BIT STRING without the unused-bits byte.
+    _, cs, ce, _ = read_tlv(version_one.cert, 0)
+    tbs = children(version_one.cert, cs, ce)[0]
+    spki = children(version_one.cert, tbs[2], tbs[3])[5]
+    key = children(version_one.cert, spki[2], spki[3])[1]
+    key_bits = version_one.cert[key[2] + 1:key[3]]
+    signer = signer_info(version_one, CONTENT, signing_time=utc_time("250315102030Z"),
+                         key_identifier=hashlib.sha1(key_bits).digest())
+    return signed_data([signer], [version_one.cert, EC.cert])
 
 
 def write(file_name, data):
@@ -181,6 +199,11 @@ def main():
         inner = signed_data([signer_info(RSA, CONTENT, signing_time=utc_time("250315102030Z"),
                                          unsigned=[attribute(OID_NESTED_SIGNATURE, inner)])], [RSA.cert])
     write("sign_nested_eight_levels.p7s", inner)
+
+    # A signer named by key identifier whose certificate has no subject key
+    # identifier extension: the SHA-1 of its key's bit string names it. The EC
+    # certificate beside it is not the signer's.
+    write("sign_key_identifier_certificate_without_extension.p7s", key_identifier_without_extension())
 
     # A signed executable with one byte of its code changed after signing.
     image = bytearray((OUT / "pe_signed.exe").read_bytes())

@@ -1,7 +1,9 @@
 #include "crypto/verify.h"
 
 #include <algorithm>
+#include <string>
 
+#include "crypto/key_identifier.h"
 #include "crypto/keys.h"
 
 namespace crypto {
@@ -151,9 +153,22 @@ bool verifySignature(const SubjectPublicKeyInfo& spki, const AlgorithmIdentifier
 
 namespace {
 
-bool names(const Certificate& cert, const SignerInfo& signer) {
-  if (!signer.issuer.empty()) return sameBytes(cert.issuer, signer.issuer) && sameBytes(cert.serialNumber, signer.serialNumber);
-  return !signer.subjectKeyIdentifier.empty() && sameBytes(cert.subjectKeyIdentifier(), signer.subjectKeyIdentifier);
+std::string keyOf(ByteView bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
+
+// Issuer and serial number as one key; the issuer's size first, so that no two
+// pairs give the same key.
+std::string issuerSerialKey(ByteView issuer, ByteView serialNumber) {
+  std::string key = std::to_string(issuer.size()) + ':';
+  key += keyOf(issuer);
+  key += keyOf(serialNumber);
+  return key;
+}
+
+bool names(const Certificate& cert, const SignerInfo& signer, const Primitives& primitives) {
+  if (!signer.issuer.empty())
+    return sameBytes(cert.issuer, signer.issuer) && sameBytes(cert.serialNumber, signer.serialNumber);
+  return !signer.subjectKeyIdentifier.empty() &&
+         sameBytes(keyIdentifier(cert, primitives), signer.subjectKeyIdentifier);
 }
 
 }  // namespace
@@ -162,7 +177,7 @@ std::optional<Certificate> findSignerCertificate(const SignedMessage& message, c
   for (const Bytes& der : message.certificates) {
     try {
       Certificate cert = parseCertificate(der);
-      if (names(cert, signer)) return cert;
+      if (names(cert, signer, defaultPrimitives())) return cert;
     } catch (const asn::DerError&) {
     }
   }
@@ -179,12 +194,26 @@ SignerVerifier::SignerVerifier(const SignedMessage& message, std::optional<ByteV
     } catch (const asn::DerError&) {
     }
   }
+  for (size_t i = 0; i < certificates_.size(); ++i)
+    byIssuerSerial_.emplace(issuerSerialKey(certificates_[i].issuer, certificates_[i].serialNumber), i);
 }
 
 const Certificate* SignerVerifier::signerCertificate(const SignerInfo& signer) const {
-  for (const Certificate& cert : certificates_)
-    if (names(cert, signer)) return &cert;
-  return nullptr;
+  if (!signer.issuer.empty()) {
+    const auto found = byIssuerSerial_.find(issuerSerialKey(signer.issuer, signer.serialNumber));
+    return found == byIssuerSerial_.end() ? nullptr : &certificates_[found->second];
+  }
+  if (signer.subjectKeyIdentifier.empty()) return nullptr;
+  if (!byKeyIdentifier_) {
+    // Made on the first signer named so: the fallback hashes every key.
+    byKeyIdentifier_.emplace();
+    for (size_t i = 0; i < certificates_.size(); ++i) {
+      const Bytes identifier = keyIdentifier(certificates_[i], primitives_);
+      if (!identifier.empty()) byKeyIdentifier_->emplace(keyOf(identifier), i);
+    }
+  }
+  const auto found = byKeyIdentifier_->find(keyOf(signer.subjectKeyIdentifier));
+  return found == byKeyIdentifier_->end() ? nullptr : &certificates_[found->second];
 }
 
 const Bytes& SignerVerifier::contentDigest(Digest digest) const {
@@ -197,6 +226,17 @@ const Bytes& SignerVerifier::contentDigest(Digest digest) const {
 bool SignerVerifier::verify(size_t signerIndex) const {
   if (signerIndex >= message_.signers.size() || !content_) return false;
   const SignerInfo& signer = message_.signers[signerIndex];
+  // The verdict follows from the signer info's bytes, the message's
+  // certificates and the content alone: a copy of a signer is not checked again.
+  const std::string_view bytes(reinterpret_cast<const char*>(signer.der.data()), signer.der.size());
+  if (bytes.empty()) return check(signer);  // one made by hand, not read from bytes
+  if (const auto known = verdicts_.find(bytes); known != verdicts_.end()) return known->second;
+  const bool verified = check(signer);
+  verdicts_.emplace(bytes, verified);
+  return verified;
+}
+
+bool SignerVerifier::check(const SignerInfo& signer) const {
   try {
     const std::optional<Digest> digest = digestFromOid(signer.digestAlgorithm.oid);
     if (!digest) return false;

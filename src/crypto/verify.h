@@ -3,6 +3,9 @@
 // message carries, and a certificate against its issuer's key.
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "crypto/certificate.h"
 #include "crypto/primitives.h"
@@ -34,18 +37,27 @@ class SignerVerifier {
   bool verify(size_t signerIndex) const;
 
  private:
+  // The first certificate that names the signer, found through the indexes.
   const Certificate* signerCertificate(const SignerInfo& signer) const;
   const Bytes& contentDigest(Digest digest) const;
+  bool check(const SignerInfo& signer) const;
 
   const SignedMessage& message_;
   std::optional<ByteView> content_;
   const Primitives& primitives_;
   std::vector<Certificate> certificates_;  // those that parse, in order
+  // Positions in certificates_ of the first certificate of each issuer and
+  // serial number, and of each key identifier (made when a signer first asks).
+  std::unordered_map<std::string, size_t> byIssuerSerial_;
+  mutable std::optional<std::unordered_map<std::string, size_t>> byKeyIdentifier_;
   mutable std::vector<std::pair<Digest, Bytes>> digests_;
+  // Verdicts by the signer info's bytes (views into the message).
+  mutable std::unordered_map<std::string_view, bool> verdicts_;
 };
 
-// The certificate among the message's that the signer names (issuer and serial
-// number, or subject key identifier); nullopt when none does.
+// The first certificate among the message's that the signer names (issuer and
+// serial number, or key identifier as crypto/key_identifier.h takes it);
+// nullopt when none does.
 std::optional<Certificate> findSignerCertificate(const SignedMessage& message, const SignerInfo& signer);
 
 // A signature by the holder of spki over data with the given algorithm (the

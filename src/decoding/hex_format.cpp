@@ -1,7 +1,5 @@
 #include "decoding/hex_format.h"
 
-#include <array>
-
 namespace asn {
 
 namespace {
@@ -18,17 +16,6 @@ constexpr DigitPairs kDigitPairs;
 
 }  // namespace
 
-Text FormatHex(ByteView bytes, bool reversed) {
-  if (bytes.empty()) return {};
-  const size_t n = bytes.size();
-  Text out(n * 3 - 1, u' ');
-  char16_t* p = out.data();
-  for (size_t i = 0; i < n; ++i, p += 3) {
-    const auto& pair = kDigitPairs.pairs[bytes[reversed ? n - 1 - i : i]];
-    p[0] = pair[0];
-    p[1] = pair[1];
-  }
-  return out;
-}
+const std::array<char16_t, 2>& HexDigits(uint8_t byte) { return kDigitPairs.pairs[byte]; }
 
 }  // namespace asn

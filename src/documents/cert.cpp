@@ -1,5 +1,6 @@
 #include "documents/cert.h"
 
+#include "crypto/key_identifier.h"
 #include "crypto/thumbprint.h"
 #include "decoding/attribute_value.h"
 #include "decoding/hex_format.h"
@@ -17,22 +18,22 @@ TCert::TCert(const crypto::Certificate& c, const std::wstring& displayName) {
 
   // Any version field is shown as it stands, not only the three that X.509 defines.
   if (c.version) Version = VersionText(std::to_string(*c.version));
-  SerialNumber = toWide(asn::FormatHex(c.serialNumber));
+  SerialNumber = HexText(c.serialNumber);
   SignAlgOID = std::wstring(c.signatureAlgorithm.oid.begin(), c.signatureAlgorithm.oid.end());
   SignAlgStr = toWide(asn::FormatOID(c.signatureAlgorithm.oid));
-  SignAlgParam = toWide(asn::FormatHex(c.signatureAlgorithm.parameters));
+  SignAlgParam = HexText(c.signatureAlgorithm.parameters);
 
   const asn::NameForms issuer = asn::BuildNameForms(c.issuer, false);
   Issuer = WideLines(issuer.list);
   IssuerShort = toWide(issuer.shortName);
   IssuerStr = toWide(issuer.full);
-  if (c.issuerUniqueId) IssuerID = toWide(asn::FormatHex(*c.issuerUniqueId));
+  if (c.issuerUniqueId) IssuerID = HexText(*c.issuerUniqueId);
 
   const asn::NameForms subject = asn::BuildNameForms(c.subject, true);
   Subject = WideLines(subject.list);
   SubjectShort = toWide(subject.shortName);
   SubjectStr = toWide(subject.full);
-  if (c.subjectUniqueId) SubjectID = toWide(asn::FormatHex(*c.subjectUniqueId));
+  if (c.subjectUniqueId) SubjectID = HexText(*c.subjectUniqueId);
 
   SelfSigned = IssuerID == SubjectID && IssuerStr == SubjectStr;
 
@@ -46,11 +47,12 @@ TCert::TCert(const crypto::Certificate& c, const std::wstring& displayName) {
     Exts.push_back(ExtensionProp(extension.oid, extension.critical, extension.value));
 
   try {
-    SHA1HASH = toWide(asn::FormatHex(crypto::sha1Thumbprint(c.der)));
-    MD5HASH = toWide(asn::FormatHex(crypto::md5Thumbprint(c.der)));
+    SHA1HASH = HexText(crypto::sha1Thumbprint(c.der));
+    MD5HASH = HexText(crypto::md5Thumbprint(c.der));
   } catch (...) {
     // A digest the platform cannot compute leaves its row empty.
   }
+  KeyIdentifier = HexText(crypto::keyIdentifier(c));
   DisplayName = displayName;
 }
 

@@ -46,6 +46,9 @@ class TCert {
   std::vector<TExtProp> Exts;
   std::vector<uint8_t> Data;
   bool Signing = false;
+  // FormatHex of the key identifier a signer may name this certificate by
+  // (crypto/key_identifier.h); empty when there is none.
+  std::wstring KeyIdentifier;
   std::shared_ptr<ValidationHandOver> CheckPrc;
   bool SelfSigned = false;
 

@@ -1,23 +1,21 @@
 #include "documents/message_documents.h"
 
 #include <optional>
+#include <unordered_set>
 
 #include "crypto/certificate.h"
 #include "crypto/crl.h"
 #include "decoding/hex_format.h"
 #include "decoding/names.h"
-#include "documents/text.h"
+#include "documents/cert_index.h"
 #include "documents/document_lists.h"
+#include "documents/text.h"
 
 namespace zentrova {
 
 std::wstring IssuerText(asn::ByteView issuerName) { return toWide(asn::BuildNameForms(issuerName, false).full); }
 
-std::wstring SerialText(asn::ByteView serialNumber) { return toWide(asn::FormatHex(serialNumber)); }
-
-bool IsIssuedAs(const TCert& cert, const std::wstring& issuer, const std::wstring& serial) {
-  return cert.IssuerStr == issuer && cert.SerialNumber == serial;
-}
+std::wstring SerialText(asn::ByteView serialNumber) { return HexText(serialNumber); }
 
 void AddCertificate(TDocuments& documents, asn::ByteView der, const std::wstring& friendlyName) {
   std::optional<crypto::Certificate> certificate;
@@ -45,17 +43,26 @@ void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message
 }
 
 void MatchCert(TDocuments& documents, TSign& sign) {
+  TCertIndex certs(documents.CertList);
+  // Each group of certificates is marked once, however many signers name it.
+  std::unordered_set<const TCertIndex::Named*> signing;
   for (TSign::TSigner& signer : sign.Signers) {
-    for (const auto& cert : documents.CertList) {
-      if (!signer.IssuerStr.empty() && IsIssuedAs(*cert, signer.IssuerStr, signer.SerialNumber)) {
-        cert->Signing = true;
-        signer.Signer = cert->SubjectShort;
-      }
-      if (!signer.TimeStampIssuerStr.empty() &&
-          IsIssuedAs(*cert, signer.TimeStampIssuerStr, signer.TimeStampSerialNumber))
-        signer.TimeStampSigner = cert->SubjectShort;
+    const TCertIndex::Named* own = nullptr;
+    if (!signer.IssuerStr.empty())
+      own = certs.ByIssuerAndSerial(signer.IssuerStr, signer.SerialNumber);
+    else if (!signer.KeyIdentifier.empty())
+      own = certs.ByKeyIdentifier(signer.KeyIdentifier);
+    if (own) {
+      signing.insert(own);
+      signer.Signer = own->back()->SubjectShort;
     }
+    if (!signer.TimeStampIssuerStr.empty())
+      if (const TCertIndex::Named* stamp =
+              certs.ByIssuerAndSerial(signer.TimeStampIssuerStr, signer.TimeStampSerialNumber))
+        signer.TimeStampSigner = stamp->back()->SubjectShort;
   }
+  for (const TCertIndex::Named* named : signing)
+    for (TCert* cert : *named) cert->Signing = true;
 }
 
 void LoadSignedMessage(TDocuments& documents, const crypto::SignedMessage& message, uint32_t contentType) {

@@ -9,16 +9,14 @@
 
 namespace zentrova {
 
-class TCert;
 class TDocuments;
 class TSign;
 
 // How a signer names its certificate, in the texts the certificate records
-// hold: the issuer's full name and the serial number in hex.
+// hold: the issuer's full name and the serial number in hex. Signers are
+// matched by text.
 std::wstring IssuerText(asn::ByteView issuerName);
 std::wstring SerialText(asn::ByteView serialNumber);
-// The certificate is the one so named: signers are matched by text.
-bool IsIssuedAs(const TCert& cert, const std::wstring& issuer, const std::wstring& serial);
 
 // A certificate or CRL appended to its list; one that does not parse is
 // skipped, as the platform skips contexts it cannot create.
@@ -29,8 +27,8 @@ void AddCrl(TDocuments& documents, asn::ByteView der);
 void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message);
 
 // Marks the certificates that belong to the signers (same issuer and serial
-// number, compared as text) and names the signers and the counter-signers from
-// them; when several match, the last one names.
+// number, compared as text, or same key identifier) and names the signers and
+// the counter-signers from them; when several match, the last one names.
 void MatchCert(TDocuments& documents, TSign& sign);
 
 // The message's certificates and CRLs, then its signature document (which adds

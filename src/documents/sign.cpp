@@ -1,6 +1,8 @@
 #include "documents/sign.h"
 
+#include <map>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 #include "crypto/classify.h"
@@ -12,6 +14,7 @@
 #include "decoding/oid_format.h"
 #include "decoding/time_format.h"
 #include "decoding/time_stamp_token.h"
+#include "documents/cert_index.h"
 #include "documents/document_lists.h"
 #include "documents/key_fields.h"
 #include "documents/message_documents.h"
@@ -30,23 +33,65 @@ std::wstring localTimeText(const asn::CivilTime& utc) {
 
 std::optional<crypto::SignedMessage> tokenMessage(asn::ByteView value) { return crypto::decodeNestedSignature(value); }
 
+// Texts that the signers of a message repeat (they mostly share one issuer and
+// one pair of algorithms), each made once. Bounded, so that a message of
+// distinct names keeps no second copy of them all.
+class RepeatedTexts {
+ public:
+  template <typename Make>
+  const std::wstring& get(std::string_view key, Make make) {
+    if (const auto found = texts_.find(key); found != texts_.end()) return found->second;
+    if (texts_.size() >= kMaxEntries) {
+      uncached_ = make();
+      return uncached_;
+    }
+    return texts_.emplace(std::string(key), make()).first->second;
+  }
+
+ private:
+  static constexpr size_t kMaxEntries = 256;
+  std::map<std::string, std::wstring, std::less<>> texts_;
+  std::wstring uncached_;
+};
+
+std::string_view keyOf(asn::ByteView bytes) {
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+struct SignersReading {
+  explicit SignersReading(TDocuments& documents) : documents(documents), certs(documents.CertList) {}
+
+  const std::wstring& fullName(asn::ByteView name) {
+    return fullNames.get(keyOf(name), [&] { return IssuerText(name); });
+  }
+  const std::wstring& signerIssuer(asn::ByteView name) {
+    return signerIssuers.get(keyOf(name), [&] { return toWide(asn::SignerIssuerString(name)); });
+  }
+  const std::wstring& oidName(const std::string& oid) {
+    return oidNames.get(oid, [&] { return toWide(asn::FormatOID(oid)); });
+  }
+
+  TDocuments& documents;
+  TCertIndex certs;
+  RepeatedTexts fullNames, signerIssuers, oidNames;
+};
+
+namespace {
+
 // A content time stamp: the token's time and authority; a certificate of the
 // window that issued the token's first signer names the authority instead.
-std::pair<std::wstring, std::wstring> DecodeTimeStampAttribute(asn::ByteView value, TDocuments& documents) {
+std::pair<std::wstring, std::wstring> DecodeTimeStampAttribute(asn::ByteView value, SignersReading& reading) {
   const asn::TimeStampInfo info = asn::DecodeTimeStampToken(value, asn::NameEncoding::Ansi);
   std::wstring name = toWide(info.name);
   const std::optional<crypto::SignedMessage> token = tokenMessage(value);
-  if (token) LoadCertFromMsg(documents, *token);
+  if (token) LoadCertFromMsg(reading.documents, *token);
   if (!info.time.empty() && token && !token->signers.empty() && !token->signers.front().issuer.empty()) {
     const crypto::SignerInfo& signer = token->signers.front();
-    const std::wstring issuer = IssuerText(signer.issuer);
-    const std::wstring serial = SerialText(signer.serialNumber);
-    for (const auto& cert : documents.CertList) {
-      if (IsIssuedAs(*cert, issuer, serial)) {
-        name = cert->SubjectShort;
-        break;
-      }
-    }
+    if (const TCertIndex::Named* named =
+            reading.certs.ByIssuerAndSerial(reading.fullName(signer.issuer), SerialText(signer.serialNumber)))
+      name = named->front()->SubjectShort;
   }
   return {toWide(info.time), name};
 }
@@ -54,18 +99,13 @@ std::pair<std::wstring, std::wstring> DecodeTimeStampAttribute(asn::ByteView val
 // An RFC 3161 time stamp among the unsigned attributes; a token without the
 // authority's name is named by the certificate whose thumbprint it records.
 std::pair<std::wstring, std::wstring> DecodeTimeStampSignature(asn::ByteView value, asn::NameEncoding encoding,
-                                                               TDocuments& documents) {
+                                                               SignersReading& reading) {
   const asn::TimeStampInfo info = asn::DecodeTimeStampToken(value, encoding);
   std::wstring name = toWide(info.name);
-  if (const std::optional<crypto::SignedMessage> token = tokenMessage(value)) LoadCertFromMsg(documents, *token);
+  if (const std::optional<crypto::SignedMessage> token = tokenMessage(value))
+    LoadCertFromMsg(reading.documents, *token);
   if (name.empty() && !info.certificateHash.empty()) {
-    const std::wstring hash = toWide(info.certificateHash);
-    for (const auto& cert : documents.CertList) {
-      if (cert->SHA1HASH == hash) {
-        name = cert->SubjectShort;
-        break;
-      }
-    }
+    if (const TCert* cert = reading.certs.FirstBySHA1(toWide(info.certificateHash))) name = cert->SubjectShort;
   }
   return {toWide(info.time), name};
 }
@@ -82,8 +122,9 @@ TSign::TSign(const crypto::SignedMessage& message, TDocuments& documents) {
   if (message.signers.empty()) throw NoSigners();
   std::optional<crypto::SignerVerifier> verifier;
   if (IsContent) verifier.emplace(message);
+  SignersReading reading(documents);
   for (size_t index = 0; index < message.signers.size(); ++index)
-    AddSigner(message, index, 0, documents, verifier ? &*verifier : nullptr);
+    AddSigner(message, index, 0, reading, verifier ? &*verifier : nullptr);
   Version = VersionText(std::to_string(message.version));
 }
 
@@ -115,7 +156,7 @@ bool TSign::TakeWinTrustResult() {
   return true;
 }
 
-void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32_t depth, TDocuments& documents,
+void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32_t depth, SignersReading& reading,
                       const crypto::SignerVerifier* verifier) {
   const crypto::SignerInfo& info = message.signers[index];
   Signers.emplace_back();
@@ -126,20 +167,23 @@ void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32
     s.Depth = depth;
     s.Index = index;
     if (!info.issuer.empty()) {
-      s.Issuer = toWide(asn::SignerIssuerString(info.issuer));
-      s.IssuerStr = IssuerText(info.issuer);
+      s.Issuer = reading.signerIssuer(info.issuer);
+      s.IssuerStr = reading.fullName(info.issuer);
+    } else if (!info.subjectKeyIdentifier.empty()) {
+      s.KeyIdentifier = HexText(info.subjectKeyIdentifier);
+      s.Issuer = L"Key ID=" + s.KeyIdentifier;
     }
     s.Attrs.reserve(info.signedAttributes.size());
     for (const crypto::Attribute& attribute : info.signedAttributes) {
       TAttrs attr;
       attr.AttrOID = oidText(attribute.oid);
-      attr.AttrStr = toWide(asn::FormatOID(attribute.oid));
+      attr.AttrStr = reading.oidName(attribute.oid);
       if (!attribute.values.empty()) {
         const asn::ByteView value = attribute.values.front();
         if (attribute.oid == crypto::kOidSigningTime) {
           attr.AttrVal = SigningTimeText(value);
         } else if (attribute.oid == crypto::kOidContentTimeStamp) {
-          std::tie(attr.AttrVal, attr.AttrDescr) = DecodeTimeStampAttribute(value, documents);
+          std::tie(attr.AttrVal, attr.AttrDescr) = DecodeTimeStampAttribute(value, reading);
         } else {
           bool isHex = false;
           attr.AttrVal = toWide(asn::FormatAttributeValue(attribute.oid, value, isHex));
@@ -161,7 +205,7 @@ void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32
           TSigner& s = Signers[at];
           s.TimeStampTime = time;
           s.TimeStampSerialNumber = SerialText(counter->serialNumber);
-          s.TimeStampIssuerStr = IssuerText(counter->issuer);
+          s.TimeStampIssuerStr = reading.fullName(counter->issuer);
         }
       }
     } else if (attribute.oid == crypto::kOidMsTimeStampToken || attribute.oid == crypto::kOidTimeStampToken) {
@@ -170,7 +214,7 @@ void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32
       Signers[at].TimeStampOID = oidText(attribute.oid);
       Signers[at].TimeStampTime.clear();
       Signers[at].TimeStampSigner.clear();
-      auto [time, name] = DecodeTimeStampSignature(first, encoding, documents);
+      auto [time, name] = DecodeTimeStampSignature(first, encoding, reading);
       Signers[at].TimeStampTime = std::move(time);
       Signers[at].TimeStampSigner = std::move(name);
     } else if (attribute.oid == crypto::kOidNestedSignature) {
@@ -184,13 +228,13 @@ void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32
       for (const crypto::Bytes& value : attribute.values) {
         const std::optional<crypto::SignedMessage> nested = crypto::decodeNestedSignature(value);
         if (!nested) continue;
-        LoadCertFromMsg(documents, *nested);
+        LoadCertFromMsg(reading.documents, *nested);
         // Only when the outer message carries its content; a nested signature
         // is checked against its own.
         std::optional<crypto::SignerVerifier> nestedVerifier;
         if (verifier && nested->content && !nested->content->empty()) nestedVerifier.emplace(*nested);
         for (size_t nestedIndex = 0; nestedIndex < nested->signers.size(); ++nestedIndex)
-          AddSigner(*nested, nestedIndex, depth + 1, documents, nestedVerifier ? &*nestedVerifier : nullptr);
+          AddSigner(*nested, nestedIndex, depth + 1, reading, nestedVerifier ? &*nestedVerifier : nullptr);
       }
     }
   }
@@ -198,10 +242,10 @@ void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32
   TSigner& s = Signers[at];
   s.SerialNumber = SerialText(info.serialNumber);
   s.HashAlgOID = oidText(info.digestAlgorithm.oid);
-  s.HashAlgStr = toWide(asn::FormatOID(info.digestAlgorithm.oid));
+  s.HashAlgStr = reading.oidName(info.digestAlgorithm.oid);
   s.HashEncAlgOID = oidText(info.signatureAlgorithm.oid);
-  s.HashEncAlgStr = toWide(asn::FormatOID(info.signatureAlgorithm.oid));
-  s.Signature = toWide(asn::FormatHex(info.signature));
+  s.HashEncAlgStr = reading.oidName(info.signatureAlgorithm.oid);
+  s.Signature = HexText(info.signature);
   if (verifier) {
     try {
       s.Status = verifier->verify(index);

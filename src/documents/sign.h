@@ -18,6 +18,8 @@
 namespace zentrova {
 
 class TDocuments;
+// What reading the signers of one message shares (sign.cpp).
+struct SignersReading;
 
 // The file hash check's text while the worker runs.
 inline const wchar_t kChecking[] = L"checking...";
@@ -51,6 +53,10 @@ class TSign {
     std::wstring Signature;
     bool Status = false;
     std::vector<TAttrs> Attrs;
+    // FormatHex of the key identifier of a signer that names its certificate
+    // so instead of by issuer and serial number (Issuer then reads "Key ID="
+    // and the same text); empty otherwise.
+    std::wstring KeyIdentifier;
     // 0 for the message's own signers, 1 for those of a signature nested in
     // one of them, and so on; Index is the signer's place in its own message.
     uint32_t Depth = 0;
@@ -93,7 +99,7 @@ class TSign {
 
  private:
   // verifier: the signer's message's, or null when signatures are not checked.
-  void AddSigner(const crypto::SignedMessage& message, size_t index, uint32_t depth, TDocuments& documents,
+  void AddSigner(const crypto::SignedMessage& message, size_t index, uint32_t depth, SignersReading& reading,
                  const crypto::SignerVerifier* verifier);
 };
 

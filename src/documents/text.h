@@ -6,11 +6,17 @@
 
 #include <string>
 
+#include "decoding/hex_format.h"
 #include "decoding/platform_services.h"
 
 namespace zentrova {
 
 inline std::wstring toWide(const asn::Text& text) { return std::wstring(text.begin(), text.end()); }
+// asn::FormatHex's text made as a std::wstring in place (no UTF-16 copy).
+inline std::wstring HexText(asn::ByteView bytes, bool reversed = false) {
+  return asn::FormatHexAs<std::wstring>(bytes, reversed);
+}
+
 inline asn::Text toText(const std::wstring& text) {
   asn::Text out;
   out.reserve(text.size());

@@ -8,6 +8,7 @@
 #include "crypto/dsa_verify.h"
 #include "crypto/ecdsa_verify.h"
 #include "crypto/rsa_verify.h"
+#include "crypto/key_identifier.h"
 #include "crypto/keys.h"
 #include "crypto/pe_signature.h"
 #include "crypto/signed_message.h"
@@ -81,6 +82,8 @@ TEST(SignedMessage, VerificationPerSigner) {
       {"signed_rsa_pss.p7s", 0, Content::Attached, true},
       {"signed_rsa_pss.p7s", 0, Content::ChangedAttached, false},
       {"signed_subject_key_identifier.p7s", 0, Content::Attached, true},
+      {"sign_key_identifier_certificate_without_extension.p7s", 0, Content::Attached, true},
+      {"sign_key_identifier_certificate_without_extension.p7s", 0, Content::ChangedAttached, false},
       {"signed_ber_indefinite.p7s", 0, Content::Attached, true},
       {"signed_ber_indefinite.p7s", 0, Content::ChangedAttached, false},
       {"signed_without_certificates.p7s", 0, Content::Attached, false},  // no key to check with
@@ -130,6 +133,24 @@ TEST(SignedMessage, DetachedAndIdentifiedByKeyIdentifier) {
   const crypto::SignedMessage certsOnly = crypto::parseSignedMessage(fixture("certs_only_with_crl.p7b"));
   EXPECT_TRUE(certsOnly.signers.empty());
   EXPECT_EQ(certsOnly.crls.size(), 1u);
+}
+
+TEST(SignedMessage, KeyIdentifierOfACertificate) {
+  // The extension when there is one, whatever it holds; else the SHA-1 of the
+  // key's bit string (the expected values are python-cryptography's).
+  crypto::Certificate ownIdentifier = crypto::parseCertificate(fixture("cert_v1_no_extensions.der"));
+  ownIdentifier.extensions.push_back({"2.5.29.14", false, {0x04, 0x03, 0x01, 0x02, 0x03}});
+  const struct {
+    const char* what;
+    crypto::Certificate cert;
+    const char* expected;
+  } cases[] = {
+      {"extension", crypto::parseCertificate(fixture("cert_ec_p256.der")), "f6b243dc49ee275bd394f62cd93ab9decebccd7b"},
+      {"no extension", crypto::parseCertificate(fixture("cert_v1_no_extensions.der")),
+       "b3ce48d02deec89ba38a7cf07e4231f66e566cfc"},
+      {"extension not a hash of the key", ownIdentifier, "010203"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(crypto_test::toHex(crypto::keyIdentifier(c.cert)), c.expected) << c.what;
 }
 
 TEST(SignedMessage, EmbeddedSignatureOfAnExecutable) {
@@ -298,6 +319,26 @@ TEST(SignedMessage, VerifierSharesItsWorkAcrossSigners) {
   EXPECT_TRUE(verifier.verify(1));
   EXPECT_FALSE(verifier.verify(2));
   EXPECT_FALSE(crypto::SignerVerifier(message).verify(0));  // no content to check against
+}
+
+TEST(SignedMessage, CopiesOfASignerShareTheirVerdictAndNoOtherSignerDoes) {
+  // A signer info with the last byte of its signature changed, read from its
+  // bytes as any signer is, between two copies of the original; each asked
+  // first in turn.
+  const crypto::SignedMessage base = crypto::parseSignedMessage(fixture("signed_rsa_no_signed_attributes.p7s"));
+  asn::Bytes changedDer = base.signers[0].der;
+  changedDer.back() ^= 1;
+  crypto::SignedMessage message = base;
+  message.signers = {base.signers[0], crypto::parseSignerInfo(changedDer), base.signers[0]};
+  for (size_t first = 0; first < message.signers.size(); ++first) {
+    SCOPED_TRACE("first asked: " + std::to_string(first));
+    const crypto::SignerVerifier verifier(message);
+    const bool firstVerdict = verifier.verify(first);
+    EXPECT_EQ(firstVerdict, first != 1);
+    EXPECT_TRUE(verifier.verify(0));
+    EXPECT_FALSE(verifier.verify(1));
+    EXPECT_TRUE(verifier.verify(2));
+  }
 }
 
 TEST(SignedMessage, SignersWithoutACarriedCertificateDoNotVerify) {

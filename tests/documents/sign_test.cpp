@@ -1,17 +1,18 @@
 // The signed-message document and its rows: signers in depth-first order, their
 // time stamps of every kind, the verdicts, the certificates that tokens and
-// nested signatures carry, and the bound on nesting.
+// nested signatures carry, the bound on nesting, and signers matched to their
+// certificates by name or by key identifier.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "crypto/certificate.h"
 #include "crypto/classify.h"
 #include "decoding/oid_format.h"
 #include "decoding/time_format.h"
 #include "documents/document_lists.h"
-#include "documents/message_documents.h"
 #include "documents/message_documents.h"
 #include "documents/sign_exts.h"
 #include "documents/sign_rows.h"
@@ -125,6 +126,46 @@ TEST(SignDocument, OneSignerWithItsFieldsRowsAndVerdict) {
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(value->Rec.NodeType, ntHex);
   EXPECT_EQ(value->Rec.Val, signer.Signature);
+}
+
+TEST(SignDocument, SignerNamedByKeyIdentifierIsShownMatchedAndMarked) {
+  // The rows name the certificate the verdict was reached with: the one whose
+  // extension holds the identifier, or the one without the extension whose
+  // key hashes to it; the other certificate of the message stays unmarked.
+  const struct {
+    const char* file;
+    const wchar_t* signer;
+    const wchar_t* issuerRow;
+    std::vector<bool> marked;  // per certificate tab, in list order
+  } cases[] = {
+      {"signed_subject_key_identifier.p7s", L"EC P-256 Signer",
+       L"Key ID=F6 B2 43 DC 49 EE 27 5B D3 94 F6 2C D9 3A B9 DE CE BC CD 7B", {true}},
+      {"sign_key_identifier_certificate_without_extension.p7s", L"Version One",
+       L"Key ID=B3 CE 48 D0 2D EE C8 9B A3 8A 7C F0 7E 42 31 F6 6E 56 6C FC", {true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto documents = load(c.file);
+    ASSERT_TRUE(documents->Sign);
+    const TSign::TSigner& signer = documents->Sign->Signers.at(0);
+    EXPECT_TRUE(signer.IssuerStr.empty());
+    EXPECT_TRUE(signer.SerialNumber.empty());
+
+    RowList rows;
+    BuildSignRows(rows, *documents->Sign, *documents, false);
+    const Row& group = *topRow(rows, L"Signature");
+    EXPECT_EQ(group.Rec.Val, c.signer);
+    EXPECT_EQ(child(group, L"Certificate issuer")->Rec.Val, c.issuerRow);
+    EXPECT_EQ(child(group, L"Verified")->Rec.Val, L"Yes");
+
+    ASSERT_EQ(documents->CertList.size(), c.marked.size());
+    const TabCounts counts = CountTabs(*documents);
+    for (size_t i = 0; i < c.marked.size(); ++i) {
+      EXPECT_EQ(documents->CertList[i]->Signing, c.marked[i]) << i;
+      const int32_t tab = GetTabByCertIdx(counts, static_cast<int32_t>(i));
+      EXPECT_EQ(DocumentTabColor(*documents, tab) == tabFontColor(dtCert, true, false), c.marked[i]) << i;
+    }
+  }
 }
 
 TEST(SignDocument, ThreeSignersRsaAndEcWithMilliseconds) {
@@ -302,6 +343,52 @@ TEST(SignDocument, SignerGroupsForATrustListCaptionTimeStampsWithoutTheirKind) {
   AddSignerRows(rows, *documents->Sign, false, false);
   ASSERT_EQ(rows.rows().size(), 1u);
   EXPECT_NE(child(*rows.rows()[0], L"Timestamp"), nullptr);
+}
+
+TEST(SignerMatching, EveryNamedCertificateIsMarkedAndTheLastNames) {
+  // Two copies of the RSA certificate, told apart by their labels, and the EC one.
+  auto certificate = [](const std::string& file, const std::wstring& label) {
+    auto cert = std::make_unique<TCert>(crypto::parseCertificate(readFixture(file)));
+    cert->SubjectShort = label;
+    return cert;
+  };
+  TDocuments documents;
+  documents.CertList.push_back(certificate("cert_rsa2048.der", L"first"));
+  documents.CertList.push_back(certificate("cert_rsa2048.der", L"second"));
+  documents.CertList.push_back(certificate("cert_ec_p256.der", L"ec"));
+  const TCert& rsa = *documents.CertList[0];
+  const TCert& ec = *documents.CertList[2];
+
+  const struct {
+    const char* what;
+    std::wstring issuer, serial, keyIdentifier, stampIssuer, stampSerial;
+    const wchar_t* signer;
+    const wchar_t* stampSigner;
+    std::vector<bool> marked;
+  } cases[] = {
+      {"issuer and serial", rsa.IssuerStr, rsa.SerialNumber, L"", L"", L"", L"second", L"", {true, true, false}},
+      {"key identifier", L"", L"", rsa.KeyIdentifier, L"", L"", L"second", L"", {true, true, false}},
+      {"key identifier of the other", L"", L"", ec.KeyIdentifier, L"", L"", L"ec", L"", {false, false, true}},
+      {"unknown serial", rsa.IssuerStr, L"00", L"", L"", L"", L"", L"", {false, false, false}},
+      {"serial without issuer", L"", rsa.SerialNumber, L"", L"", L"", L"", L"", {false, false, false}},
+      {"counter-signer only", rsa.IssuerStr, L"00", L"", ec.IssuerStr, ec.SerialNumber, L"", L"ec",
+       {false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& cert : documents.CertList) cert->Signing = false;
+    TSign sign;
+    TSign::TSigner& signer = sign.Signers.emplace_back();
+    signer.IssuerStr = c.issuer;
+    signer.SerialNumber = c.serial;
+    signer.KeyIdentifier = c.keyIdentifier;
+    signer.TimeStampIssuerStr = c.stampIssuer;
+    signer.TimeStampSerialNumber = c.stampSerial;
+    MatchCert(documents, sign);
+    EXPECT_EQ(signer.Signer, c.signer);
+    EXPECT_EQ(signer.TimeStampSigner, c.stampSigner);
+    for (size_t i = 0; i < c.marked.size(); ++i) EXPECT_EQ(documents.CertList[i]->Signing, c.marked[i]) << i;
+  }
 }
 
 TEST(SignExts, TheExtensionIsOneOfTheItemsNotAPieceOfTheSetting) {
