@@ -33,5 +33,6 @@ void runFirstWindowChild(const char* arch);
 void runTreeBenchmarks(const char* arch);
 void runCertBenchmarks(const char* arch);
 void runSignBenchmarks(const char* arch);
+void runDetachedBenchmarks(const char* arch);
 void runListBenchmarks(const char* arch);
 void runSearchBenchmarks(const char* arch);
