@@ -46,6 +46,7 @@ void runFirstWindowChild(const char* arch);
 void runTreeBenchmarks(const char* arch);
 void runCertBenchmarks(const char* arch);
 void runSignBenchmarks(const char* arch);
+void runDetachedBenchmarks(const char* arch);
 void runListBenchmarks(const char* arch);
 void runSearchBenchmarks(const char* arch);
 void runHugeFileBenchmarks(const char* arch);

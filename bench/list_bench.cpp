@@ -87,7 +87,7 @@ void openingSteps(const char* arch, const std::wstring& file) {
   bench::report(arch, "big_crl_step_document", bench::millisecondsSince(start), "ms");
   // Off the opening: the thumbprint worker's work, after the first paint.
   start = bench::Clock::now();
-  document.Thumbprints.Compute();
+  document.Thumbprints.Texts();
   bench::report(arch, "big_crl_thumbprints_worker", bench::millisecondsSince(start), "ms");
 }
 

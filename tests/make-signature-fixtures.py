@@ -3,7 +3,7 @@
 signing times (with and without milliseconds), legacy counter-signatures,
 RFC 3161 time-stamp tokens of both attribute kinds (with and without the
 authority's name), nested signatures, a changed content, nesting deeper than the
-viewer follows, and a signed executable with one changed byte.
+viewer follows, a detached signature digesting its content three ways, and a signed executable with one changed byte.
 
 Composed from the certificates and keys that make-fixtures.sh writes (run that
 first); signatures come from openssl. File names state the one quirk a fixture
@@ -192,6 +192,13 @@ def main():
                           unsigned=[attribute(OID_NESTED_SIGNATURE, nested)])
     second = signer_info(RSA, CONTENT, md="sha384", signing_time=utc_time("250315102050Z"))
     write("sign_nested_two_signers.p7s", signed_data([carrier, second], [RSA.cert], mds=("sha256", "sha384")))
+
+    # A detached signature whose signers digest the content with three
+    # algorithms: one pass over a large data file feeds them all.
+    write("sign_detached_three_digests.p7s",
+          signed_data([signer_info(RSA, CONTENT), signer_info(EC, CONTENT, md="sha384"),
+                       signer_info(RSA, CONTENT, md="sha512")],
+                      [RSA.cert, EC.cert], content=None, mds=("sha256", "sha384", "sha512")))
 
     # Nesting eight levels deep, each level one signer carrying the next level.
     inner = signed_data([signer_info(RSA, CONTENT, signing_time=utc_time("250315102030Z"))], [RSA.cert])

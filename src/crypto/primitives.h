@@ -10,6 +10,7 @@
 // wrong password shows first as bad padding.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,11 +36,22 @@ class PrimitiveError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A digest fed in pieces: content of any size (a detached signature's data
+// file of gigabytes) is hashed without being held whole.
+class DigestStream {
+ public:
+  virtual ~DigestStream() = default;
+  virtual void update(ByteView data) = 0;
+  // The digest of everything fed; nothing may be fed afterwards.
+  virtual Bytes finish() = 0;
+};
+
 class Primitives {
  public:
   virtual ~Primitives() = default;
 
   virtual Bytes digest(Digest digest, ByteView data) const = 0;
+  virtual std::unique_ptr<DigestStream> startDigest(Digest digest) const = 0;
   virtual Bytes hmac(Digest digest, ByteView key, ByteView data) const = 0;
   virtual Bytes pbkdf2(Digest prf, ByteView password, ByteView salt, uint32_t iterations, size_t length) const = 0;
   // Whole blocks in, whole blocks out, padding left in place.

@@ -188,7 +188,17 @@ SignerVerifier::SignerVerifier(const SignedMessage& message, std::optional<ByteV
                                const Primitives& primitives)
     : message_(message), content_(detachedContent), primitives_(primitives) {
   if (!content_ && message.signedContent) content_ = ByteView(*message.signedContent);
-  for (const Bytes& der : message.certificates) {
+  parseCertificates();
+}
+
+SignerVerifier::SignerVerifier(const SignedMessage& message, ContentDigests contentDigests,
+                               const Primitives& primitives)
+    : message_(message), primitives_(primitives), digestsOnly_(true), digests_(std::move(contentDigests)) {
+  parseCertificates();
+}
+
+void SignerVerifier::parseCertificates() {
+  for (const Bytes& der : message_.certificates) {
     try {
       certificates_.push_back(parseCertificate(der));
     } catch (const asn::DerError&) {
@@ -219,12 +229,13 @@ const Certificate* SignerVerifier::signerCertificate(const SignerInfo& signer) c
 const Bytes& SignerVerifier::contentDigest(Digest digest) const {
   for (const auto& [cachedDigest, value] : digests_)
     if (cachedDigest == digest) return value;
+  if (!content_) throw PrimitiveError("no digest of the content");
   digests_.emplace_back(digest, primitives_.digest(digest, *content_));
   return digests_.back().second;
 }
 
 bool SignerVerifier::verify(size_t signerIndex) const {
-  if (signerIndex >= message_.signers.size() || !content_) return false;
+  if (signerIndex >= message_.signers.size() || (!content_ && !digestsOnly_)) return false;
   const SignerInfo& signer = message_.signers[signerIndex];
   // The verdict follows from the signer info's bytes, the message's
   // certificates and the content alone: a copy of a signer is not checked again.
@@ -260,6 +271,29 @@ bool SignerVerifier::check(const SignerInfo& signer) const {
   } catch (const PrimitiveError&) {
   }
   return false;
+}
+
+ContentDigests digestContent(const SignedMessage& message, const ContentReader& read, const Primitives& primitives) {
+  std::vector<std::pair<Digest, std::unique_ptr<DigestStream>>> streams;
+  for (const SignerInfo& signer : message.signers) {
+    const std::optional<Digest> digest = digestFromOid(signer.digestAlgorithm.oid);
+    if (!digest || std::any_of(streams.begin(), streams.end(), [&](const auto& s) { return s.first == *digest; }))
+      continue;
+    try {
+      streams.emplace_back(*digest, primitives.startDigest(*digest));
+    } catch (const PrimitiveError&) {
+    }
+  }
+  // Large enough that a piece costs far more than its call, small enough to
+  // stay out of the way of the window's own memory.
+  Bytes piece(1 << 20);
+  for (size_t size; (size = read(piece.data(), piece.size())) > 0;) {
+    const ByteView filled(piece.data(), std::min(size, piece.size()));
+    for (auto& [digest, stream] : streams) stream->update(filled);
+  }
+  ContentDigests digests;
+  for (auto& [digest, stream] : streams) digests.emplace_back(digest, stream->finish());
+  return digests;
 }
 
 bool verifySigner(const SignedMessage& message, size_t signerIndex, std::optional<ByteView> detachedContent,

@@ -1,5 +1,7 @@
 #include "documents/document_records.h"
 
+#include <iterator>
+
 namespace zentrova {
 
 const char* docTypeName(TDocType type) {
@@ -11,8 +13,9 @@ const char* nodeTypeName(TNodeType type) {
   static const char* const names[] = {"ntGeneral",     "ntSigner",       "ntHex",          "ntCollapsedExt",
                                       "ntCriticalExt", "ntSingleLine",   "ntDateOut",      "ntTrusted",
                                       "ntWinTrustStatus", "ntNotVerified", "ntVerified",   "ntDetached",
-                                      "ntTimeStamp",   "ntNull"};
-  return type <= ntNull ? names[type] : "ntNull";
+                                      "ntTimeStamp",   "ntNull",         "ntVerifying",    "ntNotChecked"};
+  static_assert(std::size(names) == kNodeTypeCount);
+  return type < kNodeTypeCount ? names[type] : "ntNull";
 }
 
 }  // namespace zentrova

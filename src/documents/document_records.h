@@ -37,7 +37,12 @@ enum TNodeType : uint8_t {
   ntDetached = 11,
   ntTimeStamp = 12,
   ntNull = 13,  // no row; never stored in one
+  // A signer's "Verified" row while a detached signature's data file is being
+  // checked, and when it could not be read: not a verdict either way.
+  ntVerifying = 14,
+  ntNotChecked = 15,
 };
+inline constexpr int kNodeTypeCount = 16;
 
 const char* docTypeName(TDocType type);
 const char* nodeTypeName(TNodeType type);
@@ -45,13 +50,14 @@ const char* nodeTypeName(TNodeType type);
 // Rows of these kinds never wrap.
 constexpr bool isSingleLineKind(TNodeType type) {
   return type == ntCollapsedExt || type == ntSingleLine || type == ntNotVerified || type == ntVerified ||
-         type == ntTimeStamp;
+         type == ntTimeStamp || type == ntVerifying || type == ntNotChecked;
 }
 
 // For these kinds Descr is shown in the Value column after the value; for all
 // others in the Field column after the field name.
 constexpr bool hasValueSideDescription(TNodeType type) {
-  return type == ntNotVerified || type == ntVerified || type == ntTimeStamp;
+  return type == ntNotVerified || type == ntVerified || type == ntTimeStamp || type == ntVerifying ||
+         type == ntNotChecked;
 }
 
 struct TNodeRec {

@@ -14,14 +14,16 @@ void AddExtensionRow(RowList& rows, const TExtProp& ext, Row* parent) {
                parent, ext.IsHEX);
 }
 
-void AddThumbprintRows(RowList& rows, const ListThumbprints& thumbprints) {
-  rows.AddNode(kSHA1ThumbprintCaption, thumbprints.SHA1HASH, L"", ntHex, row_color::kThumbprints, nullptr, false);
-  rows.AddNode(kMD5ThumbprintCaption, thumbprints.MD5HASH, L"", ntHex, row_color::kThumbprints, nullptr, false);
+void AddThumbprintRows(RowList& rows, const ListThumbprints& thumbprints, PendingThumbprints pending) {
+  const ThumbprintTexts texts =
+      pending == PendingThumbprints::ShowComputing ? thumbprints.Shown() : thumbprints.Texts();
+  rows.AddNode(kSHA1ThumbprintCaption, texts.SHA1HASH, L"", ntHex, row_color::kThumbprints, nullptr, false);
+  rows.AddNode(kMD5ThumbprintCaption, texts.MD5HASH, L"", ntHex, row_color::kThumbprints, nullptr, false);
 }
 
 }  // namespace
 
-void BuildCRLRows(RowList& rows, const TCRL& crl, const TDocuments& documents) {
+void BuildCRLRows(RowList& rows, const TCRL& crl, const TDocuments& documents, PendingThumbprints pending) {
   using namespace row_color;
   rows.AddNode(L"Format", documents.FormatString(crl.ContentType), L"", ntGeneral, kHeader, nullptr, false);
   rows.AddNode(L"Version", crl.Version, L"", ntGeneral, kHeader, nullptr, false);
@@ -39,7 +41,7 @@ void BuildCRLRows(RowList& rows, const TCRL& crl, const TDocuments& documents) {
     for (const TExtProp& ext : crl.Exts) AddExtensionRow(rows, ext, extensions);
     extensions->Expanded = true;
   }
-  AddThumbprintRows(rows, crl.Thumbprints);
+  AddThumbprintRows(rows, crl.Thumbprints, pending);
 }
 
 void AddCTLExtensionRows(RowList& rows, const TCTL& ctl, Row* parent) {
@@ -57,7 +59,8 @@ void ExpandCollapsedExtensions(Row& row, const TCTL& ctl) {
   row.MultiLine = isMultiLineRow(ntGeneral);
 }
 
-void BuildCTLRows(RowList& rows, const TCTL& ctl, const TDocuments& documents, bool ShowSignValue) {
+void BuildCTLRows(RowList& rows, const TCTL& ctl, const TDocuments& documents, bool ShowSignValue,
+                  PendingThumbprints pending) {
   using namespace row_color;
   rows.AddNode(L"Format", documents.FormatString(ctl.ContentType), L"", ntGeneral, kHeader, nullptr, false);
   rows.AddNode(L"Version", ctl.Version, L"", ntGeneral, kHeader, nullptr, false);
@@ -79,7 +82,7 @@ void BuildCTLRows(RowList& rows, const TCTL& ctl, const TDocuments& documents, b
     AddCTLExtensionRows(rows, ctl, extensions);
     extensions->Expanded = true;
   }
-  AddThumbprintRows(rows, ctl.Thumbprints);
+  AddThumbprintRows(rows, ctl.Thumbprints, pending);
 
   // The signer groups of the carrying message, as the signature tab shows them.
   if (ctl.Sign) AddSignerRows(rows, *ctl.Sign, ShowSignValue, false);

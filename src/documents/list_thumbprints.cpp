@@ -19,16 +19,31 @@ ThumbprintTexts ComputeThumbprintTexts(asn::ByteView encoding) {
 }
 
 ListThumbprints::ListThumbprints(SharedBytes encoding, size_t atOnce) : encoding_(std::move(encoding)) {
-  if (encoding_->size() <= atOnce) {
+  if (encoding_->size() <= atOnce)
     Set(ComputeThumbprintTexts(*encoding_));
-  } else {
+  else
     pending_ = true;
-    SHA1HASH = MD5HASH = kComputing;
-  }
 }
 
 ListThumbprints::~ListThumbprints() {
   if (worker_) worker_->Terminated.store(true);
+}
+
+ThumbprintTexts ListThumbprints::Shown() const {
+  if (pending_) return {kComputing, kComputing};
+  return texts_;
+}
+
+const ThumbprintTexts& ListThumbprints::Texts() const {
+  if (pending_) {
+    if (worker_) {
+      // The worker's result would be the same texts: it is told to post nothing.
+      worker_->Terminated.store(true);
+      worker_.reset();
+    }
+    Set(ComputeThumbprintTexts(*encoding_));
+  }
+  return texts_;
 }
 
 void ListThumbprints::Start(TWorkers& Workers, const void* listIdentity) {
@@ -36,7 +51,7 @@ void ListThumbprints::Start(TWorkers& Workers, const void* listIdentity) {
   try {
     worker_ = Workers.StartThumbprints(encoding_, listIdentity);
   } catch (...) {
-    Compute();
+    Texts();
   }
 }
 
@@ -49,19 +64,8 @@ bool ListThumbprints::Take() {
   return true;
 }
 
-void ListThumbprints::Compute() {
-  if (!pending_) return;
-  if (worker_) {
-    // The worker's result would be the same texts: it is told to post nothing.
-    worker_->Terminated.store(true);
-    worker_.reset();
-  }
-  Set(ComputeThumbprintTexts(*encoding_));
-}
-
-void ListThumbprints::Set(ThumbprintTexts texts) {
-  SHA1HASH = std::move(texts.SHA1HASH);
-  MD5HASH = std::move(texts.MD5HASH);
+void ListThumbprints::Set(ThumbprintTexts texts) const {
+  texts_ = std::move(texts);
   pending_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "documents/sign.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -130,6 +131,7 @@ TSign::TSign(const crypto::SignedMessage& message, TDocuments& documents) {
 
 TSign::~TSign() {
   if (CheckWinTrust) CheckWinTrust->Terminated.store(true);
+  StopDetachedCheck();
 }
 
 std::wstring WinTrustText(int32_t result) { return result == 0 ? L"OK" : L"Failed"; }
@@ -255,19 +257,65 @@ void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32
   }
 }
 
-void TSign::VerifyDetached(const crypto::SignedMessage& message, asn::ByteView content,
-                           const std::wstring& signedFile) {
-  SignedFile = signedFile;
-  for (TSigner& signer : Signers) signer.Status = false;
-  const crypto::SignerVerifier verifier(message, content);
-  for (TSigner& signer : Signers) {
-    if (signer.Depth != 0 || signer.Index >= message.signers.size()) continue;
+std::vector<bool> VerifyDetachedSigners(const crypto::SignedMessage& message, const crypto::ContentReader& read) {
+  const crypto::SignerVerifier verifier(message, crypto::digestContent(message, read));
+  std::vector<bool> verified(message.signers.size());
+  for (size_t index = 0; index < verified.size(); ++index) {
     try {
-      signer.Status = verifier.verify(signer.Index);
+      verified[index] = verifier.verify(index);
     } catch (...) {
-      signer.Status = false;
+      verified[index] = false;
     }
   }
+  return verified;
+}
+
+void TSign::VerifyDetached(const crypto::SignedMessage& message, asn::ByteView content,
+                           const std::wstring& signedFile) {
+  StopDetachedCheck();
+  SignedFile = signedFile;
+  // The content in memory is read like a file, so that both take one path.
+  asn::ByteView left = content;
+  SetDetachedVerdicts(VerifyDetachedSigners(message, [&left](uint8_t* buffer, size_t size) {
+    const size_t count = std::min(size, left.size());
+    std::copy_n(left.begin(), count, buffer);
+    left = left.subspan(count);
+    return count;
+  }));
+}
+
+void TSign::StartDetachedCheck(TWorkers& Workers, const std::wstring& signatureFile, const std::wstring& signedFile) {
+  StopDetachedCheck();
+  SignedFile = signedFile;
+  for (TSigner& signer : Signers) signer.Status = false;
+  DetachedCheck = TDetachedCheck::Running;
+  try {
+    CheckDetached = Workers.StartDetachedCheck(signatureFile, signedFile);
+  } catch (...) {
+    // No worker, no verdict: the rows must not read "checking..." for good.
+    DetachedCheck = TDetachedCheck::NotChecked;
+  }
+}
+
+bool TSign::TakeDetachedResult() {
+  if (!CheckDetached || !CheckDetached->Finished.load(std::memory_order_acquire)) return false;
+  const std::shared_ptr<DetachedCheckHandOver> done = std::move(CheckDetached);
+  if (done->Checked)
+    SetDetachedVerdicts(done->Verified);
+  else
+    DetachedCheck = TDetachedCheck::NotChecked;
+  return true;
+}
+
+void TSign::SetDetachedVerdicts(const std::vector<bool>& verified) {
+  for (TSigner& signer : Signers)
+    signer.Status = signer.Depth == 0 && signer.Index < verified.size() && verified[signer.Index];
+  DetachedCheck = TDetachedCheck::Done;
+}
+
+void TSign::StopDetachedCheck() {
+  if (CheckDetached) CheckDetached->Terminated.store(true);
+  CheckDetached.reset();
 }
 
 }  // namespace zentrova

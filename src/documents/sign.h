@@ -21,8 +21,11 @@ class TDocuments;
 // What reading the signers of one message shares (sign.cpp).
 struct SignersReading;
 
-// The file hash check's text while the worker runs.
+// The file hash check's text while the worker runs, and the "Verified" rows'
+// while a detached signature's file is read.
 inline const wchar_t kChecking[] = L"checking...";
+// The "Verified" rows when the chosen file could not be read: no verdict.
+inline const wchar_t kNotCheckedUnreadable[] = L"Not checked: the file cannot be read";
 
 // Nested signatures are followed this many levels below the message's own
 // signers; deeper ones are left out (TSign::NestingCut says so).
@@ -85,6 +88,17 @@ class TSign {
   // The running or finished file-hash check; empty when none was started.
   std::shared_ptr<WinTrustHandOver> CheckWinTrust;
 
+  // Where the check of a detached signature against SignedFile stands.
+  enum class TDetachedCheck : uint8_t {
+    None,        // no file chosen: the rows read "detached"
+    Running,     // a worker reads the file: the rows read kChecking
+    Done,        // each signer's Status is its verdict
+    NotChecked,  // a file could not be read: no verdict at all
+  };
+  TDetachedCheck DetachedCheck = TDetachedCheck::None;
+  // The running check; empty when none runs.
+  std::shared_ptr<DetachedCheckHandOver> CheckDetached;
+
   // The signature of a signed executable, the one kind with a file hash check.
   bool IsEmbedded() const;
   // An embedded signature's first fill: "checking..." and the file hash check
@@ -96,12 +110,26 @@ class TSign {
   // A detached signature checked against content, the bytes of signedFile:
   // every signer of the message itself is verified again.
   void VerifyDetached(const crypto::SignedMessage& message, asn::ByteView content, const std::wstring& signedFile);
+  // The same on a worker, for the signature in signatureFile and the content
+  // in signedFile (a file of any size, read in pieces): the signers read as
+  // being checked until the result is taken. Replaces a check still running.
+  void StartDetachedCheck(TWorkers& Workers, const std::wstring& signatureFile, const std::wstring& signedFile);
+  // Takes a finished detached check's result; true when it was taken.
+  bool TakeDetachedResult();
 
  private:
   // verifier: the signer's message's, or null when signatures are not checked.
   void AddSigner(const crypto::SignedMessage& message, size_t index, uint32_t depth, SignersReading& reading,
                  const crypto::SignerVerifier* verifier);
+  // verified: per signer index of the message itself; nested signers stay unverified.
+  void SetDetachedVerdicts(const std::vector<bool>& verified);
+  void StopDetachedCheck();
 };
+
+// Every signer of a detached signature's message checked against its content,
+// read in pieces: the verdict per signer index. Throws when the content cannot
+// be read.
+std::vector<bool> VerifyDetachedSigners(const crypto::SignedMessage& message, const crypto::ContentReader& read);
 
 // "OK" for the trust provider's 0, "Failed" for any other code.
 std::wstring WinTrustText(int32_t result);

@@ -29,6 +29,28 @@ void BuildSignRows(RowList& rows, const TSign& sign, const TDocuments& documents
   AddSignerRows(rows, sign, ShowSignValue);
 }
 
+TNodeRec VerifiedCell(const TSign& sign, const TSign::TSigner& signer) {
+  TNodeRec cell;
+  cell.Param = kVerifiedCaption;
+  if (!sign.IsContent && sign.SignedFile.empty()) {
+    cell.Val = L"detached";
+    cell.NodeType = ntDetached;
+    return cell;
+  }
+  cell.Descr = sign.SignedFile;
+  if (!sign.IsContent && sign.DetachedCheck == TSign::TDetachedCheck::Running) {
+    cell.Val = kChecking;
+    cell.NodeType = ntVerifying;
+  } else if (!sign.IsContent && sign.DetachedCheck == TSign::TDetachedCheck::NotChecked) {
+    cell.Val = kNotCheckedUnreadable;
+    cell.NodeType = ntNotChecked;
+  } else {
+    cell.Val = signer.Status ? L"Yes" : L"No";
+    cell.NodeType = signer.Status ? ntVerified : ntNotVerified;
+  }
+  return cell;
+}
+
 void AddSignerRows(RowList& rows, const TSign& sign, bool ShowSignValue, bool TimeStampKindInCaption) {
   using namespace row_color;
   const size_t count = sign.Signers.size();
@@ -51,11 +73,8 @@ void AddSignerRows(RowList& rows, const TSign& sign, bool ShowSignValue, bool Ti
       else
         rows.AddNode(attr.AttrStr, attr.AttrVal, L"", ntGeneral, kExtensions, s, attr.IsHEX);
     }
-    if (!sign.IsContent && sign.SignedFile.empty())
-      rows.AddNode(L"Verified", L"detached", L"", ntDetached, kSignerVerification, s, false);
-    else
-      rows.AddNode(L"Verified", signer.Status ? L"Yes" : L"No", sign.SignedFile,
-                   signer.Status ? ntVerified : ntNotVerified, kSignerVerification, s, false);
+    const TNodeRec verified = VerifiedCell(sign, signer);
+    rows.AddNode(kVerifiedCaption, verified.Val, verified.Descr, verified.NodeType, kSignerVerification, s, false);
     s->Expanded = true;
   }
 }

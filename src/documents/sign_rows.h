@@ -15,6 +15,14 @@ void BuildSignRows(RowList& rows, const TSign& sign, const TDocuments& documents
 // list's tree captions time stamps "Timestamp" alone, without their kind.
 void AddSignerRows(RowList& rows, const TSign& sign, bool ShowSignValue, bool TimeStampKindInCaption = true);
 
+inline const wchar_t kVerifiedCaption[] = L"Verified";
+
+// A signer's "Verified" row: "detached" before a file is chosen, kChecking
+// while it is read, kNotCheckedUnreadable when it could not be, else the
+// verdict with the file's name. Every signer's row is built from this, and a
+// window that puts a late result into its rows takes it from here as well.
+TNodeRec VerifiedCell(const TSign& sign, const TSign::TSigner& signer);
+
 // The note that nested signatures were left out; empty when none were.
 std::wstring NestingNote(const TSign& sign);
 

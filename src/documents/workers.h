@@ -37,6 +37,13 @@ struct WinTrustHandOver {
   int32_t Result = 0;                   // the trust provider's code; read only after Finished
 };
 
+struct DetachedCheckHandOver {
+  std::atomic<bool> Terminated{false};  // set by the signature document: stop and post nothing
+  std::atomic<bool> Finished{false};    // set by the worker once the fields below are written
+  bool Checked = false;                 // both files were read; read only after Finished
+  std::vector<bool> Verified;           // per signer index of the message; read only after Finished
+};
+
 class TWorkers {
  public:
   virtual ~TWorkers() = default;
@@ -49,6 +56,11 @@ class TWorkers {
   // signature, on the worker's own copy of the path. Throws when no worker
   // starts.
   virtual std::shared_ptr<WinTrustHandOver> StartFileHashCheck(std::wstring fileName) = 0;
+  // Starts checking the detached signature in signatureFile against the
+  // content in signedFile, which is read in pieces and may be of any size.
+  // Throws when no worker starts.
+  virtual std::shared_ptr<DetachedCheckHandOver> StartDetachedCheck(std::wstring signatureFile,
+                                                                    std::wstring signedFile) = 0;
   // Starts computing the thumbprint texts of a list's encoding (as
   // ComputeThumbprintTexts does); listIdentity names the list to whoever is
   // told of the result and is never followed. Throws when no worker starts.

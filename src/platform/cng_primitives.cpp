@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <bcrypt.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -110,18 +111,41 @@ BCRYPT_ALG_HANDLE provider(const wchar_t* name, ULONG flags = 0) {
   return handle;
 }
 
+class CngDigestStream final : public crypto::DigestStream {
+ public:
+  // key: empty for a plain hash, the HMAC key otherwise.
+  CngDigestStream(BCRYPT_ALG_HANDLE algorithm, ByteView key) {
+    check(BCryptCreateHash(algorithm, &hash_.handle, nullptr, 0, key.empty() ? nullptr : input(key),
+                           size32(key.size()), 0),
+          "BCryptCreateHash");
+  }
+  void update(ByteView data) override {
+    // CNG takes at most 4 GB a call; the pieces stay well below that.
+    while (!data.empty()) {
+      const ByteView piece = data.first(std::min<size_t>(data.size(), 1u << 30));
+      check(BCryptHashData(hash_.handle, input(piece), size32(piece.size()), 0), "BCryptHashData");
+      data = data.subspan(piece.size());
+    }
+  }
+  Bytes finish() override {
+    DWORD length = 0;
+    ULONG written = 0;
+    check(BCryptGetProperty(hash_.handle, BCRYPT_HASH_LENGTH, reinterpret_cast<PUCHAR>(&length), sizeof length,
+                            &written, 0),
+          "BCRYPT_HASH_LENGTH");
+    Bytes out(length);
+    check(BCryptFinishHash(hash_.handle, out.data(), length, 0), "BCryptFinishHash");
+    return out;
+  }
+
+ private:
+  HashHandle hash_;
+};
+
 Bytes hashWith(BCRYPT_ALG_HANDLE algorithm, ByteView key, ByteView data) {
-  HashHandle hash;
-  check(BCryptCreateHash(algorithm, &hash.handle, nullptr, 0, key.empty() ? nullptr : input(key), size32(key.size()), 0),
-        "BCryptCreateHash");
-  if (!data.empty()) check(BCryptHashData(hash.handle, input(data), size32(data.size()), 0), "BCryptHashData");
-  DWORD length = 0;
-  ULONG written = 0;
-  check(BCryptGetProperty(hash.handle, BCRYPT_HASH_LENGTH, reinterpret_cast<PUCHAR>(&length), sizeof length, &written, 0),
-        "BCRYPT_HASH_LENGTH");
-  Bytes out(length);
-  check(BCryptFinishHash(hash.handle, out.data(), length, 0), "BCryptFinishHash");
-  return out;
+  CngDigestStream stream(algorithm, key);
+  stream.update(data);
+  return stream.finish();
 }
 
 void append(Bytes& out, ByteView bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
@@ -182,6 +206,9 @@ bool verifyRsa(ByteView spkiDer, ByteView hash, ByteView signature, void* paddin
 class CngPrimitives final : public crypto::Primitives {
  public:
   Bytes digest(Digest digest, ByteView data) const override { return hashWith(provider(digestName(digest)), {}, data); }
+  std::unique_ptr<crypto::DigestStream> startDigest(Digest digest) const override {
+    return std::make_unique<CngDigestStream>(provider(digestName(digest)), ByteView());
+  }
 
   Bytes hmac(Digest digest, ByteView key, ByteView data) const override {
     // CNG refuses an empty HMAC key; HMAC pads any key with zeros to the block size,

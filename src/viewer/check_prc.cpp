@@ -3,6 +3,7 @@
 #include "documents/trust_status.h"
 #include "platform/chain_engine.h"
 #include "platform/module_reference.h"
+#include "viewer/check_detached.h"
 #include "viewer/check_win_trust.h"
 #include "viewer/compute_thumbprints.h"
 #include "viewer/main_form.h"
@@ -65,6 +66,24 @@ std::shared_ptr<WinTrustHandOver> TWindowWorkers::StartFileHashCheck(std::wstrin
       handOver->Result = -1;
       handOver->Finished.store(true, std::memory_order_release);
       PostMessageW(caller, WM_WINTRUST_CHECKED, static_cast<WPARAM>(static_cast<intptr_t>(-1)), 0);
+    }
+  });
+  return handOver;
+}
+
+std::shared_ptr<DetachedCheckHandOver> TWindowWorkers::StartDetachedCheck(std::wstring signatureFile,
+                                                                          std::wstring signedFile) {
+  if (!deferred_) return TCheckDetached::Start(caller_, std::move(signatureFile), std::move(signedFile));
+  auto handOver = std::make_shared<DetachedCheckHandOver>();
+  deferred_->Add(caller_, [handOver, caller = caller_, signatureFile = std::move(signatureFile),
+                           signedFile = std::move(signedFile)]() mutable {
+    if (handOver->Terminated.load()) return;  // the signature is gone, or another file was chosen
+    try {
+      TCheckDetached::Run(handOver, caller, std::move(signatureFile), std::move(signedFile));
+    } catch (...) {
+      // No worker, no verdict, as when a start fails at once.
+      handOver->Finished.store(true, std::memory_order_release);
+      PostMessageW(caller, WM_DETACHED_CHECKED, 0, 0);
     }
   });
   return handOver;

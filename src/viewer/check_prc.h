@@ -35,6 +35,8 @@ class TWindowWorkers final : public TWorkers {
   std::shared_ptr<ValidationHandOver> StartChainValidation(std::vector<uint8_t> der,
                                                            const void* certIdentity) override;
   std::shared_ptr<WinTrustHandOver> StartFileHashCheck(std::wstring fileName) override;
+  std::shared_ptr<DetachedCheckHandOver> StartDetachedCheck(std::wstring signatureFile,
+                                                            std::wstring signedFile) override;
   std::shared_ptr<ThumbprintsHandOver> StartThumbprints(SharedBytes encoding, const void* listIdentity) override;
 
  private:

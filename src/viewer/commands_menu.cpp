@@ -103,6 +103,7 @@ void TMainForm::mnCopyClick() {
   ui::VNode* node = CertVT.focusedNode();
   const int column = CertVT.focusedColumn();
   if (!node || column < 0 || column >= static_cast<int>(CertVT.columns.size())) return;
+  CompleteShownRows();
   ui::CopyToClipboard(CertVT.text(node, column, ui::TextType::Normal), handle());
 }
 

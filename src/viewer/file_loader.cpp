@@ -66,6 +66,13 @@ class ViewedFile {
 
 std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName) { return ViewedFile(fileName).readWhole(); }
 
+std::optional<crypto::SignedMessage> ReadSignedMessage(const std::wstring& fileName) {
+  const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
+  std::optional<crypto::Classification> found = crypto::classify(bytes);
+  if (!found) return std::nullopt;
+  return crypto::signedMessageOf(std::move(*found));
+}
+
 void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt) {
   const ViewedFile file(documents.FileName);
   // An executable's signature is found from its headers: the file (an

@@ -2,9 +2,11 @@
 // The viewed file read from disk and handed to the loader of the documents.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "crypto/signed_message.h"
 #include "documents/loader.h"
 
 namespace zentrova {
@@ -16,5 +18,9 @@ void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt);
 
 // The whole file; throws when it cannot be read.
 std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName);
+
+// A signature file read again as a signed message (its document keeps no copy
+// of the message); nullopt when it holds none, throws when it cannot be read.
+std::optional<crypto::SignedMessage> ReadSignedMessage(const std::wstring& fileName);
 
 }  // namespace zentrova

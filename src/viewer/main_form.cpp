@@ -103,9 +103,12 @@ void TMainForm::CreateControls() {
                        ui::installInputPreview(memo, &preview_);
                      });
   CertVT.OnNodeDblClick = [this](ui::VNode* node, int column) { CertVTNodeDblClick(node, column); };
-  CertVT.OnCreateEditor = [this, create = CertVT.OnCreateEditor](ui::VNode* node, int column) {
+  CertVT.OnCreateEditor = [this, create = CertVT.OnCreateEditor](ui::VNode* node,
+                                                                  int column) -> std::unique_ptr<ui::EditLink> {
     const bool suppressed = std::exchange(suppressEditor_, false);
-    return suppressed || !create ? nullptr : create(node, column);
+    if (suppressed || !create) return nullptr;
+    CompleteShownRows();  // the editor shows the cell's text, not a placeholder
+    return create(node, column);
   };
   CertVT.create(handle(), RECT{0, 0, 0, 0}, kCertVTId);
   // Above the tab control, which clips its siblings: the page area is the tree's.
@@ -261,7 +264,7 @@ void TMainForm::WMCertValidated(WPARAM certificate) {
 void TMainForm::FillTreeForCRL(TCRL& CRL) {
   CRL.Thumbprints.Take();
   RowList rows;
-  BuildCRLRows(rows, CRL, *this);
+  BuildCRLRows(rows, CRL, *this, PendingThumbprints::ShowComputing);
   ShowRows(rows);
   if (CRL.Thumbprints.Pending()) SetTimer(handle(), kThumbprintsTimer, 0, nullptr);
 }
@@ -269,7 +272,7 @@ void TMainForm::FillTreeForCRL(TCRL& CRL) {
 void TMainForm::FillTreeForCTL(TCTL& CTL) {
   CTL.Thumbprints.Take();
   RowList rows;
-  BuildCTLRows(rows, CTL, *this, Settings.ShowSignValue);
+  BuildCTLRows(rows, CTL, *this, Settings.ShowSignValue, PendingThumbprints::ShowComputing);
   ShowRows(rows);
   if (CTL.Thumbprints.Pending()) SetTimer(handle(), kThumbprintsTimer, 0, nullptr);
 }
@@ -289,30 +292,38 @@ void TMainForm::StartShownThumbprints() {
   }
 }
 
-void TMainForm::WMThumbprintsComputed(WPARAM list) {
-  // As with validations, the message's pointer is only compared, never followed.
+void TMainForm::WMThumbprintsComputed() {
   for (const auto& crl : CRLList) crl->Thumbprints.Take();
   for (const auto& ctl : CTLList) ctl->Thumbprints.Take();
-  const ListThumbprints* shown = nullptr;
+  // A list on display that still waits for its own worker keeps "computing...".
+  const ListThumbprints* shown = ShownListThumbprints();
+  if (shown && !shown->Pending()) ShowThumbprintTexts(shown->Texts());
+}
+
+const ListThumbprints* TMainForm::ShownListThumbprints() const {
   const TabCounts counts = Counts();
   const int32_t tab = TabControl.selected();
   const std::optional<TDocType> type = CurrentDocType();
-  if (type == dtCRL) {
-    const TCRL& crl = *CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab)));
-    if (reinterpret_cast<WPARAM>(&crl) == list) shown = &crl.Thumbprints;
-  } else if (type == dtCTL) {
-    const TCTL& ctl = *CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab)));
-    if (reinterpret_cast<WPARAM>(&ctl) == list) shown = &ctl.Thumbprints;
-  }
-  if (!shown || shown->Pending()) return;
+  if (type == dtCRL) return &CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab)))->Thumbprints;
+  if (type == dtCTL) return &CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab)))->Thumbprints;
+  return nullptr;
+}
+
+void TMainForm::ShowThumbprintTexts(const ThumbprintTexts& texts) {
   for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNextSibling(node)) {
     TNodeRec* rec = CertVT.getData<TNodeRec>(node);
     if (!rec) continue;
-    if (rec->Param == kSHA1ThumbprintCaption) rec->Val = shown->SHA1HASH;
-    else if (rec->Param == kMD5ThumbprintCaption) rec->Val = shown->MD5HASH;
-    else continue;
+    const std::wstring* text = rec->Param == kSHA1ThumbprintCaption ? &texts.SHA1HASH
+                               : rec->Param == kMD5ThumbprintCaption ? &texts.MD5HASH
+                                                                     : nullptr;
+    if (!text || rec->Val == *text) continue;
+    rec->Val = *text;
     CertVT.invalidateNode(node);
   }
+}
+
+void TMainForm::CompleteShownRows() {
+  if (const ListThumbprints* shown = ShownListThumbprints()) ShowThumbprintTexts(shown->Texts());
 }
 
 void TMainForm::ShowRows(const RowList& rows) {
@@ -426,7 +437,10 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       WMWinTrustChecked();
       return 0;
     case WM_THUMBPRINTS_COMPUTED:
-      WMThumbprintsComputed(wParam);
+      WMThumbprintsComputed();
+      return 0;
+    case WM_DETACHED_CHECKED:
+      WMDetachedChecked();
       return 0;
     case WM_TIMER:
       if (wParam == deferred_.TimerId()) {

@@ -37,6 +37,7 @@ namespace zentrova {
 inline constexpr UINT WM_CERT_VALIDATED = WM_USER + 1;
 inline constexpr UINT WM_WINTRUST_CHECKED = WM_USER + 2;
 inline constexpr UINT WM_THUMBPRINTS_COMPUTED = WM_USER + 3;
+inline constexpr UINT WM_DETACHED_CHECKED = WM_USER + 4;
 // Asks the window where it stands, for hosts and tests that drive it from the
 // outside: wParam 0 the selected tab, 1 the focused row's index in pre-order
 // (-1 for none), 2 the focused column (-1 without a focused row).
@@ -101,9 +102,16 @@ class TMainForm : public ui::Window, public TDocuments {
   void FillTreeForCTL(TCTL& CTL);
   // The thumbprints of a list arrived: taken into every list whose worker is
   // done, and into the rows when that list is on display.
-  void WMThumbprintsComputed(WPARAM list);
+  void WMThumbprintsComputed();
   // The thumbprint worker of the list on display, after its tree's first paint.
   void StartShownThumbprints();
+  // The thumbprints of the list on display; none when no list is.
+  const ListThumbprints* ShownListThumbprints() const;
+  // Puts the texts into the tree's thumbprint rows.
+  void ShowThumbprintTexts(const ThumbprintTexts& texts);
+  // Before anything reads the tree's rows (a search, Copy, the editor): rows
+  // that still wait for a worker get their texts now.
+  void CompleteShownRows();
   // The entries window of the CRL or CTL on display, modal.
   void mnShowEntriesClick();
   void ShowCRLEntries();
@@ -118,8 +126,11 @@ class TMainForm : public ui::Window, public TDocuments {
   // signature at the first fill.
   void FillTreeForSign();
   void WMWinTrustChecked();
-  // Verifies the detached signature against the file's bytes.
+  // Starts verifying the detached signature against the file's bytes, on a
+  // worker that starts once the window has painted; the "Verified" rows read
+  // as being checked until WMDetachedChecked puts the result into them.
   void VerifyDetachSign(const std::wstring& ASignedFile);
+  void WMDetachedChecked();
   // At show: a detached signature whose extension is listed in SignExts is
   // checked against the file named like it without that extension.
   void CheckDetachedSignAtShow();

@@ -27,6 +27,7 @@ bool TMainForm::Find(const std::wstring& SearchStr, bool flMatchCase, bool flWho
   const SearchPattern pattern(SearchStr, {.MatchCase = flMatchCase, .WholeWord = flWholeWord, .Backwards = flBackwards},
                               UserLocaleTextRules());
   if (pattern.empty()) return false;
+  CompleteShownRows();
 
   // The rows the tree holds now: rows added after the fill are searched too.
   std::vector<ui::VNode*> nodes;

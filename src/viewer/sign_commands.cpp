@@ -4,7 +4,6 @@
 #include <optional>
 #include <system_error>
 
-#include "crypto/classify.h"
 #include "documents/sign_exts.h"
 #include "documents/sign_rows.h"
 #include "platform/replace_file.h"
@@ -15,15 +14,6 @@
 namespace zentrova {
 
 namespace {
-
-// The window's file as a signed message, read again: the document keeps no
-// copy of it.
-std::optional<crypto::SignedMessage> readSignedMessage(const std::wstring& fileName) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
-  std::optional<crypto::Classification> found = crypto::classify(bytes);
-  if (!found) return std::nullopt;
-  return crypto::signedMessageOf(std::move(*found));
-}
 
 bool isFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -45,6 +35,7 @@ std::wstring nameWithoutFolder(const std::wstring& path) {
 void TMainForm::FillTreeForSign() {
   if (!Sign) return;
   Sign->TakeWinTrustResult();
+  Sign->TakeDetachedResult();
   // The first fill of an embedded signature starts the file's check; later
   // fills show "checking..." or the verdict without a second worker.
   TWindowWorkers workers(handle(), &deferred_);
@@ -70,15 +61,27 @@ void TMainForm::WMWinTrustChecked() {
 
 void TMainForm::VerifyDetachSign(const std::wstring& ASignedFile) {
   if (!Sign) return;
-  Sign->SignedFile = ASignedFile;
-  for (TSign::TSigner& signer : Sign->Signers) signer.Status = false;
-  try {
-    const std::optional<crypto::SignedMessage> message = readSignedMessage(FileName);
-    if (!message) return;
-    const std::vector<uint8_t> content = ReadWholeFile(ASignedFile);
-    Sign->VerifyDetached(*message, content, ASignedFile);
-  } catch (...) {
-    // An unreadable file leaves every signer "No".
+  TWindowWorkers workers(handle(), &deferred_);
+  Sign->StartDetachedCheck(workers, FileName, ASignedFile);
+}
+
+void TMainForm::WMDetachedChecked() {
+  if (!Sign || !Sign->TakeDetachedResult() || !SignTabShown()) return;
+  // Each signer group holds one "Verified" row, in the order of the signers.
+  size_t signer = 0;
+  for (ui::VNode* group = CertVT.getFirst(); group; group = CertVT.getNextSibling(group)) {
+    const TNodeRec* groupRec = CertVT.getData<TNodeRec>(group);
+    if (!groupRec || groupRec->NodeType != ntSigner) continue;
+    if (signer >= Sign->Signers.size()) return;
+    const TNodeRec cell = VerifiedCell(*Sign, Sign->Signers[signer++]);
+    for (ui::VNode* node = CertVT.getFirstChild(group); node; node = CertVT.getNextSibling(node)) {
+      TNodeRec* rec = CertVT.getData<TNodeRec>(node);
+      if (!rec || rec->Param != kVerifiedCaption) continue;
+      rec->Val = cell.Val;
+      rec->Descr = cell.Descr;
+      rec->NodeType = cell.NodeType;
+      CertVT.invalidateNode(node);
+    }
   }
 }
 
@@ -103,7 +106,7 @@ void TMainForm::mnSignedFileClick() {
 DWORD TMainForm::SaveSignedContent(const std::wstring& ATarget) {
   std::optional<crypto::SignedMessage> message;
   try {
-    message = readSignedMessage(FileName);
+    message = ReadSignedMessage(FileName);
   } catch (...) {
     return GetLastError() ? GetLastError() : static_cast<DWORD>(ERROR_READ_FAULT);
   }

@@ -29,6 +29,8 @@ bool GetFontStyle(const TNodeRec* rec, int column, ui::TextType type, bool topLe
     case ntWinTrustStatus:
     case ntNotVerified:
     case ntVerified:
+    case ntVerifying:
+    case ntNotChecked:
       return true;
     case ntTrusted:
       return rec->Val == L"OK";
@@ -47,12 +49,16 @@ TextLook paintTextLook(TextLook look, const TNodeRec& rec, int column, ui::TextT
     if (!focusedCell) look.color = c;
   };
   if (column == 0 && kind == ntCriticalExt) color(kMaroon);
-  if (column == 0 && (kind == ntNotVerified || kind == ntVerified || kind == ntDetached)) color(kMaroon);
+  if (column == 0 && (kind == ntNotVerified || kind == ntVerified || kind == ntDetached || kind == ntVerifying ||
+                      kind == ntNotChecked))
+    color(kMaroon);
   if (column == 1 && NodeIsHEX(&rec)) look.fontName = hexFontName;
   if (column == 1 && kind == ntDateOut) color(kRed);
   if (column == 1 && kind == ntVerified && normal) color(kGreen);
   if (column == 1 && kind == ntNotVerified && normal) color(kRed);
-  if (column == 1 && kind == ntDetached) color(kMediumGrey);
+  if (column == 1 && (kind == ntDetached || kind == ntVerifying)) color(kMediumGrey);
+  // Neither the green of a verdict nor the red of a changed file: nothing was checked.
+  if (column == 1 && kind == ntNotChecked && normal) color(kDarkOrange);
   if (column == 1 && kind == ntSigner) color(kBlue);
   if (column == 1 && kind == ntTrusted)
     color(rec.Val == L"OK" ? kGreen : rec.Val == L"validating..." ? kMediumGrey : kPurple);

@@ -22,6 +22,7 @@ inline constexpr TColor kPurple = 0x800080;
 inline constexpr TColor kAqua = 0xFFFF00;
 inline constexpr TColor kGrey = 0x808080;
 inline constexpr TColor kNavy = 0x800000;
+inline constexpr TColor kDarkOrange = 0x0070E0;
 }  // namespace text_color
 
 // The row's kind; ntNull without a row.

@@ -2,6 +2,9 @@
 // Wine) and for our own RC2, so that both builds are held to the same values.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+
 #include "crypto/pkcs12_kdf.h"
 #include "crypto/primitives.h"
 #include "crypto/rc2.h"
@@ -32,6 +35,27 @@ TEST(Primitives, Digests) {
   };
   for (const auto& c : cases) EXPECT_EQ(toHex(primitives().digest(c.digest, text("abc"))), c.hex);
   EXPECT_EQ(toHex(primitives().digest(Digest::Sha1, {})), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+}
+
+TEST(Primitives, DigestsFedInPiecesEqualTheOneShotDigest) {
+  // Pieces of uneven sizes, an empty one among them, over more than one
+  // compression block: a stream that loses or repeats a piece differs.
+  asn::Bytes data(5000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 31 + 7);
+  const size_t cuts[] = {0, 1, 1, 63, 64, 65, 200, 1000, 3000, 5000};
+  for (Digest digest : {Digest::Md5, Digest::Sha1, Digest::Sha256, Digest::Sha384, Digest::Sha512}) {
+    SCOPED_TRACE(static_cast<int>(digest));
+    const std::unique_ptr<crypto::DigestStream> stream = primitives().startDigest(digest);
+    for (size_t i = 1; i < std::size(cuts); ++i)
+      stream->update(asn::ByteView(data).subspan(cuts[i - 1], cuts[i] - cuts[i - 1]));
+    EXPECT_EQ(toHex(stream->finish()), toHex(primitives().digest(digest, data)));
+  }
+  const std::unique_ptr<crypto::DigestStream> abc = primitives().startDigest(Digest::Sha1);
+  abc->update(text("a"));
+  abc->update(text("bc"));
+  EXPECT_EQ(toHex(abc->finish()), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_EQ(toHex(primitives().startDigest(Digest::Sha256)->finish()),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
 TEST(Primitives, HmacAndPbkdf2) {

@@ -251,6 +251,7 @@ namespace {
 class PortableChecks final : public crypto::Primitives {
  public:
   asn::Bytes digest(crypto::Digest d, asn::ByteView data) const override { return base().digest(d, data); }
+  std::unique_ptr<crypto::DigestStream> startDigest(crypto::Digest d) const override { return base().startDigest(d); }
   asn::Bytes hmac(crypto::Digest d, asn::ByteView k, asn::ByteView data) const override { return base().hmac(d, k, data); }
   asn::Bytes pbkdf2(crypto::Digest d, asn::ByteView p, asn::ByteView s, uint32_t i, size_t n) const override {
     return base().pbkdf2(d, p, s, i, n);
@@ -339,6 +340,43 @@ TEST(SignedMessage, CopiesOfASignerShareTheirVerdictAndNoOtherSignerDoes) {
     EXPECT_FALSE(verifier.verify(1));
     EXPECT_TRUE(verifier.verify(2));
   }
+}
+
+// Content handed out in pieces of at most pieceSize bytes, as a file is read.
+crypto::ContentReader piecesOf(const asn::Bytes& content, size_t pieceSize) {
+  return [&content, pieceSize, at = size_t{0}](uint8_t* buffer, size_t size) mutable {
+    const size_t count = std::min({size, pieceSize, content.size() - at});
+    std::copy_n(content.begin() + static_cast<std::ptrdiff_t>(at), count, buffer);
+    at += count;
+    return count;
+  };
+}
+
+TEST(SignedMessage, DetachedContentDigestedInPiecesOncePerAlgorithm) {
+  // Signers digesting with SHA-256, SHA-384 and SHA-512: one pass feeds all three.
+  const crypto::SignedMessage message = crypto::parseSignedMessage(fixture("sign_detached_three_digests.p7s"));
+  ASSERT_EQ(message.signers.size(), 3u);
+  const asn::Bytes content = fixture("content.txt");
+  const asn::Bytes changed = changedContent();
+  for (size_t pieceSize : {size_t{1}, size_t{7}, content.size()}) {
+    SCOPED_TRACE(pieceSize);
+    const crypto::ContentDigests digests = crypto::digestContent(message, piecesOf(content, pieceSize));
+    ASSERT_EQ(digests.size(), 3u);
+    const crypto::SignerVerifier verifier(message, digests);
+    for (size_t signer = 0; signer < 3; ++signer) EXPECT_TRUE(verifier.verify(signer)) << signer;
+    const crypto::SignerVerifier wrong(message, crypto::digestContent(message, piecesOf(changed, pieceSize)));
+    for (size_t signer = 0; signer < 3; ++signer) EXPECT_FALSE(wrong.verify(signer)) << signer;
+  }
+  // Digests of the content stand for it: a digest not among them verifies nothing.
+  crypto::ContentDigests onlySha256 = crypto::digestContent(message, piecesOf(content, 64));
+  onlySha256.resize(1);
+  const crypto::SignerVerifier partial(message, onlySha256);
+  EXPECT_TRUE(partial.verify(0));
+  EXPECT_FALSE(partial.verify(1));
+  EXPECT_FALSE(crypto::SignerVerifier(message, crypto::ContentDigests{}).verify(0));
+  // A read that fails is the caller's to report, not a verdict.
+  EXPECT_THROW(crypto::digestContent(message, [](uint8_t*, size_t) -> size_t { throw std::runtime_error("gone"); }),
+               std::runtime_error);
 }
 
 TEST(SignedMessage, SignersWithoutACarriedCertificateDoNotVerify) {

@@ -78,6 +78,13 @@ class HeldWorkers final : public zentrova::TWorkers {
     if (refuse) throw std::runtime_error("no thread");
     return std::make_shared<zentrova::WinTrustHandOver>();
   }
+  std::shared_ptr<zentrova::DetachedCheckHandOver> StartDetachedCheck(std::wstring signatureFile,
+                                                                      std::wstring signedFile) override {
+    if (refuse) throw std::runtime_error("no thread");
+    auto handOver = std::make_shared<zentrova::DetachedCheckHandOver>();
+    detachedChecks.push_back({std::move(signatureFile), std::move(signedFile), handOver});
+    return handOver;
+  }
   std::shared_ptr<zentrova::ThumbprintsHandOver> StartThumbprints(zentrova::SharedBytes encoding,
                                                                   const void* listIdentity) override {
     if (refuse) throw std::runtime_error("no thread");
@@ -94,7 +101,12 @@ class HeldWorkers final : public zentrova::TWorkers {
     const void* identity;
     std::shared_ptr<zentrova::ThumbprintsHandOver> handOver;
   };
+  struct DetachedCheckStart {
+    std::wstring signatureFile, signedFile;
+    std::shared_ptr<zentrova::DetachedCheckHandOver> handOver;
+  };
   bool refuse = false;
+  std::vector<DetachedCheckStart> detachedChecks;
   std::vector<Start> started;
   std::vector<std::weak_ptr<zentrova::ValidationHandOver>> handOvers;
   std::vector<ThumbprintsStart> thumbprints;

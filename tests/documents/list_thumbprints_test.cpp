@@ -1,5 +1,6 @@
 // The thumbprints of a revocation or trust list: computed at once for a small
-// list, by a worker for a large one, and the same texts either way.
+// list, by a worker for a large one, on demand for whatever reads them before
+// the worker is done, and the same texts every way.
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,14 @@ TEST(ListThumbprints, SmallListsAtOnceLargeOnesByOneWorkerWithTheSameTexts) {
 
   const ListThumbprints small(bytes);
   EXPECT_FALSE(small.Pending());
-  EXPECT_EQ(small.SHA1HASH, direct.SHA1HASH);
-  EXPECT_EQ(small.MD5HASH, direct.MD5HASH);
+  EXPECT_EQ(small.Shown().SHA1HASH, direct.SHA1HASH);
+  EXPECT_EQ(small.Shown().MD5HASH, direct.MD5HASH);
 
   // Larger than the bound: pending until a worker's texts are taken.
   ListThumbprints large(bytes, bytes->size() - 1);
   EXPECT_TRUE(large.Pending());
-  EXPECT_EQ(large.SHA1HASH, kComputing);
-  EXPECT_EQ(large.MD5HASH, kComputing);
+  EXPECT_EQ(large.Shown().SHA1HASH, kComputing);
+  EXPECT_EQ(large.Shown().MD5HASH, kComputing);
   HeldWorkers workers;
   const int identity = 0;
   large.Start(workers, &identity);
@@ -52,8 +53,8 @@ TEST(ListThumbprints, SmallListsAtOnceLargeOnesByOneWorkerWithTheSameTexts) {
   EXPECT_TRUE(large.Take());
   EXPECT_FALSE(large.Take());
   EXPECT_FALSE(large.Pending());
-  EXPECT_EQ(large.SHA1HASH, direct.SHA1HASH);
-  EXPECT_EQ(large.MD5HASH, direct.MD5HASH);
+  EXPECT_EQ(large.Shown().SHA1HASH, direct.SHA1HASH);
+  EXPECT_EQ(large.Shown().MD5HASH, direct.MD5HASH);
   large.Start(workers, &identity);
   EXPECT_EQ(workers.thumbprints.size(), 1u);  // nothing left to compute
 }
@@ -67,22 +68,27 @@ TEST(ListThumbprints, ComputedOnThisThreadWhenNoWorkerStartsOrWhenAskedFirst) {
   ListThumbprints lonely(bytes, 0);
   lonely.Start(refusing, nullptr);
   EXPECT_FALSE(lonely.Pending());
-  EXPECT_EQ(lonely.SHA1HASH, direct.SHA1HASH);
+  EXPECT_EQ(lonely.Shown().SHA1HASH, direct.SHA1HASH);
 
-  // The dump asks while a worker runs: the worker is told to post nothing, and
-  // its later result changes nothing.
+  // A reader asks while a worker runs: the texts at once, the worker told to
+  // post nothing, and its later result changes nothing. The list may be const
+  // to the reader.
   HeldWorkers workers;
   ListThumbprints asked(bytes, 0);
   asked.Start(workers, nullptr);
-  asked.Compute();
+  const ListThumbprints& reader = asked;
+  EXPECT_EQ(reader.Texts().MD5HASH, direct.MD5HASH);
   EXPECT_FALSE(asked.Pending());
-  EXPECT_EQ(asked.MD5HASH, direct.MD5HASH);
+  EXPECT_EQ(asked.Shown().MD5HASH, direct.MD5HASH);
   ThumbprintsHandOver& handOver = *workers.thumbprints.at(0).handOver;
   EXPECT_TRUE(handOver.Terminated.load());
   handOver.SHA1HASH = L"00";
   handOver.Finished.store(true);
   EXPECT_FALSE(asked.Take());
-  EXPECT_EQ(asked.SHA1HASH, direct.SHA1HASH);
+  EXPECT_EQ(asked.Shown().SHA1HASH, direct.SHA1HASH);
+  // Before any worker, too.
+  const ListThumbprints unstarted(bytes, 0);
+  EXPECT_EQ(unstarted.Texts().SHA1HASH, direct.SHA1HASH);
 
   // A list closed while its worker runs tells the worker so.
   std::shared_ptr<ThumbprintsHandOver> running;

@@ -13,6 +13,7 @@
 #include "decoding/oid_format.h"
 #include "decoding/time_format.h"
 #include "documents/document_lists.h"
+#include "documents/documents_support.h"
 #include "documents/message_documents.h"
 #include "documents/sign_exts.h"
 #include "documents/sign_rows.h"
@@ -299,33 +300,87 @@ TEST(SignDocument, ChangedContentIsNotVerified) {
   EXPECT_EQ(verified->Rec.NodeType, ntNotVerified);
 }
 
+// Each signer's "Verified" row as "value|kind|description".
+std::vector<std::wstring> verdicts(const TDocuments& documents) {
+  RowList rows;
+  BuildSignRows(rows, *documents.Sign, documents, false);
+  std::vector<std::wstring> out;
+  for (const auto& row : rows.rows())
+    if (row->Rec.NodeType == ntSigner) {
+      const Row* verified = child(*row, L"Verified");
+      out.push_back(verified->Rec.Val + L"|" + std::to_wstring(verified->Rec.NodeType) + L"|" + verified->Rec.Descr);
+    }
+  return out;
+}
+
 TEST(SignDocument, DetachedSignatureBeforeAndAfterChoosingTheFile) {
   const auto documents = load("signed_two_signers_rsa_ec_detached.p7s");
   ASSERT_TRUE(documents->Sign);
   TSign& sign = *documents->Sign;
   EXPECT_FALSE(sign.IsContent);
-  auto verdicts = [&] {
-    RowList rows;
-    BuildSignRows(rows, sign, *documents, false);
-    std::vector<std::wstring> out;
-    for (const auto& row : rows.rows())
-      if (row->Rec.NodeType == ntSigner) {
-        const Row* verified = child(*row, L"Verified");
-        out.push_back(verified->Rec.Val + L"|" + std::to_wstring(verified->Rec.NodeType) + L"|" + verified->Rec.Descr);
-      }
-    return out;
-  };
-  EXPECT_EQ(verdicts(), (std::vector<std::wstring>{L"detached|11|", L"detached|11|"}));
+  EXPECT_EQ(verdicts(*documents), (std::vector<std::wstring>{L"detached|11|", L"detached|11|"}));
 
   const crypto::SignedMessage message =
       crypto::parseSignedMessage(crypto::classify(readFixture("signed_two_signers_rsa_ec_detached.p7s"))->object);
   const std::vector<uint8_t> right = readFixture("content.txt");
   sign.VerifyDetached(message, right, L"C:\\data\\content.txt");
-  EXPECT_EQ(verdicts(), (std::vector<std::wstring>{L"Yes|10|C:\\data\\content.txt", L"Yes|10|C:\\data\\content.txt"}));
+  EXPECT_EQ(verdicts(*documents),
+            (std::vector<std::wstring>{L"Yes|10|C:\\data\\content.txt", L"Yes|10|C:\\data\\content.txt"}));
   std::vector<uint8_t> wrong = right;
   wrong.back() ^= 1;
   sign.VerifyDetached(message, wrong, L"C:\\data\\other.txt");
-  EXPECT_EQ(verdicts(), (std::vector<std::wstring>{L"No|9|C:\\data\\other.txt", L"No|9|C:\\data\\other.txt"}));
+  EXPECT_EQ(verdicts(*documents),
+            (std::vector<std::wstring>{L"No|9|C:\\data\\other.txt", L"No|9|C:\\data\\other.txt"}));
+}
+
+TEST(SignDocument, DetachedCheckOnAWorkerIsNeverAVerdictUntilItHasOne) {
+  const auto documents = load("signed_two_signers_rsa_ec_detached.p7s");
+  ASSERT_TRUE(documents->Sign);
+  TSign& sign = *documents->Sign;
+  documents_testing::HeldWorkers workers;
+  const std::wstring data = L"D:\\image.iso";
+  const std::wstring checking = std::wstring(kChecking) + L"|14|" + data;
+
+  sign.StartDetachedCheck(workers, L"D:\\image.iso.p7s", data);
+  ASSERT_EQ(workers.detachedChecks.size(), 1u);
+  EXPECT_EQ(workers.detachedChecks[0].signatureFile, L"D:\\image.iso.p7s");
+  EXPECT_EQ(workers.detachedChecks[0].signedFile, data);
+  EXPECT_EQ(verdicts(*documents), (std::vector<std::wstring>{checking, checking}));
+  EXPECT_FALSE(sign.TakeDetachedResult());  // still running
+
+  // The worker's verdicts, by signer index.
+  DetachedCheckHandOver& first = *workers.detachedChecks[0].handOver;
+  first.Checked = true;
+  first.Verified = {true, false};
+  first.Finished.store(true);
+  EXPECT_TRUE(sign.TakeDetachedResult());
+  EXPECT_FALSE(sign.TakeDetachedResult());
+  EXPECT_EQ(verdicts(*documents), (std::vector<std::wstring>{L"Yes|10|" + data, L"No|9|" + data}));
+
+  // A file that could not be read is not a changed file: no verdict, and not "No".
+  sign.StartDetachedCheck(workers, L"D:\\image.iso.p7s", data);
+  EXPECT_EQ(verdicts(*documents), (std::vector<std::wstring>{checking, checking}));
+  workers.detachedChecks[1].handOver->Finished.store(true);
+  EXPECT_TRUE(sign.TakeDetachedResult());
+  const std::wstring notChecked = std::wstring(kNotCheckedUnreadable) + L"|15|" + data;
+  EXPECT_EQ(verdicts(*documents), (std::vector<std::wstring>{notChecked, notChecked}));
+
+  // Another file chosen while a check runs stops that check; so does closing.
+  sign.StartDetachedCheck(workers, L"D:\\image.iso.p7s", data);
+  sign.StartDetachedCheck(workers, L"D:\\image.iso.p7s", L"D:\\other.iso");
+  ASSERT_EQ(workers.detachedChecks.size(), 4u);
+  EXPECT_TRUE(workers.detachedChecks[2].handOver->Terminated.load());
+  EXPECT_FALSE(workers.detachedChecks[3].handOver->Terminated.load());
+  documents->Sign.reset();
+  EXPECT_TRUE(workers.detachedChecks[3].handOver->Terminated.load());
+}
+
+TEST(SignDocument, DetachedCheckWithoutAWorkerIsNotChecked) {
+  const auto documents = load("signed_rsa_detached.p7s");
+  documents_testing::HeldWorkers refusing;
+  refusing.refuse = true;
+  documents->Sign->StartDetachedCheck(refusing, L"a.p7s", L"a");
+  EXPECT_EQ(verdicts(*documents), (std::vector<std::wstring>{std::wstring(kNotCheckedUnreadable) + L"|15|a"}));
 }
 
 TEST(SignDocument, CertificatesOnlyBundleHasNoSignatureTab) {

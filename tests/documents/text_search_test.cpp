@@ -5,6 +5,13 @@
 #include <cwctype>
 #include <map>
 
+#include "crypto/base64.h"
+#include "documents/documents_support.h"
+#include "documents/list_rows.h"
+#include "documents/list_thumbprints.h"
+#include "documents/tab_rows.h"
+#include "support/large_list.h"
+
 using namespace zentrova;
 
 namespace {
@@ -202,3 +209,46 @@ TEST(TextSearch, WalksOtherTabsInOrderWithoutWrapping) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value of the first row with the caption; "(no row)" when there is none.
+std::wstring rowValue(const RowList& rows, const wchar_t* caption) {
+  const Row* row = documents_testing::findRow(rows, caption);
+  return row ? row->Rec.Val : L"(no row)";
+}
+
+}  // namespace
+
+TEST(TextSearch, ThumbprintsOfAListNotYetShownAreFoundBeforeAnyWorkerComputedThem) {
+  // Two lists past the size whose thumbprints wait for a worker.
+  const std::vector<uint8_t> small = documents_testing::readFixture("crl_two_entries_reason.der");
+  const std::vector<uint8_t> first = testing_support::withLongSignature(small, kThumbprintsAtOnceBytes + 4096);
+  const std::vector<uint8_t> second = testing_support::withLongSignature(small, kThumbprintsAtOnceBytes + 8192, 13);
+  const std::string pem = crypto::pemEncode("X509 CRL", first) + crypto::pemEncode("X509 CRL", second);
+  LoadSettings settings;
+  const auto documents =
+      documents_testing::loadBytes(std::vector<uint8_t>(pem.begin(), pem.end()), L"two.pem", settings);
+  ASSERT_EQ(documents->CRLList.size(), 2u);
+  ASSERT_TRUE(documents->CRLList[1]->Thumbprints.Pending());
+  const ThumbprintTexts direct = ComputeThumbprintTexts(second);
+
+  // The tree's fill of the list on display shows the placeholder and computes nothing.
+  RowList shown;
+  BuildCRLRows(shown, *documents->CRLList[0], *documents, PendingThumbprints::ShowComputing);
+  EXPECT_EQ(rowValue(shown, kSHA1ThumbprintCaption), kComputing);
+  EXPECT_TRUE(documents->CRLList[0]->Thumbprints.Pending());
+
+  // Every other reader of a tab's rows gets the texts.
+  const TabRowsBuilder build = [&](int32_t tab, RowList& rows) { BuildTabRows(rows, *documents, tab, 0); };
+  std::wstring typed = direct.SHA1HASH;
+  std::erase(typed, L' ');
+  const std::optional<TabHit> hit = SearchOtherTabs(0, 2, pattern(typed), build);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->Tab, 1);
+  EXPECT_EQ(hit->Cell.Column, 1);
+  RowList rows;
+  build(1, rows);
+  EXPECT_EQ(rowValue(rows, kSHA1ThumbprintCaption), direct.SHA1HASH);
+  EXPECT_EQ(rowValue(rows, kMD5ThumbprintCaption), direct.MD5HASH);
+}

@@ -1,11 +1,13 @@
 // The signature tab as the window meets it: the file hash check of a signed
 // executable off the window's thread, once per window, closing at once while
 // it runs, and the detached signature checked at show and after a file is
-// chosen.
+// chosen, also off the window's thread: "checking..." until the verdict, and
+// "not checked" for a file that cannot be read.
 
 #include <gtest/gtest.h>
 
 #include "documents/sign.h"
+#include "platform/crypt_handles.h"
 #include "support/viewer_window.h"
 
 using namespace zentrova;
@@ -32,6 +34,10 @@ class SignInWindow : public ListerWindowTest {
   std::vector<std::wstring> finalHashCheck(TMainForm& form) {
     for (int i = 0; i < 1000 && form.Sign->WinTrustStatus == kChecking; ++i) pumpFor(10);
     return shownRows(form, ntWinTrustStatus);
+  }
+  // Pumps until the detached signature's check has put its result into the rows.
+  void awaitDetachedCheck(TMainForm& form) {
+    for (int i = 0; i < 1000 && !shownRows(form, ntVerifying).empty(); ++i) pumpFor(10);
   }
 };
 
@@ -101,6 +107,9 @@ TEST_F(SignInWindow, DetachedSignatureIsCheckedAtShowWhenItsExtensionIsListed) {
   copy("signed_rsa_detached.p7s", "content.txt.sig");
   TMainForm* form = open(folder.file("content.txt.sig"));
   ASSERT_NE(form, nullptr);
+  // The window is there before the data file has been read.
+  EXPECT_EQ(shownRows(*form, ntVerifying), std::vector<std::wstring>{std::wstring(kChecking) + L"|" + data.wstring()});
+  awaitDetachedCheck(*form);
   EXPECT_EQ(shownRows(*form, ntVerified), std::vector<std::wstring>{L"Yes|" + data.wstring()});
 
   // "g" is a piece of the setting's "sig", not one of its items.
@@ -111,23 +120,67 @@ TEST_F(SignInWindow, DetachedSignatureIsCheckedAtShowWhenItsExtensionIsListed) {
   EXPECT_EQ(shownRows(*form, ntDetached), std::vector<std::wstring>{L"detached|"});
 }
 
-TEST_F(SignInWindow, ChoosingTheRightAndAWrongFile) {
+TEST_F(SignInWindow, ChoosingTheRightAWrongAndAnUnreadableFile) {
   const auto right = copy("content.txt", "content.txt");
   const auto wrong = folder.write("other.txt", "not the signed bytes");
-  copy("signed_rsa_detached.p7s", "detached.p7s");
+  copy("sign_detached_three_digests.p7s", "detached.p7s");
   TMainForm* form = open(folder.file("detached.p7s"));
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(shownRows(*form, ntDetached), std::vector<std::wstring>{L"detached|"});
-  form->VerifyDetachSign(wrong.wstring());
-  form->FillTreeForSign();
-  EXPECT_EQ(shownRows(*form, ntNotVerified), std::vector<std::wstring>{L"No|" + wrong.wstring()});
-  form->VerifyDetachSign(right.wstring());
-  form->FillTreeForSign();
-  EXPECT_EQ(shownRows(*form, ntVerified), std::vector<std::wstring>{L"Yes|" + right.wstring()});
-  // A file that cannot be read leaves "No".
-  form->VerifyDetachSign(folder.file("missing.txt").wstring());
-  form->FillTreeForSign();
-  EXPECT_EQ(shownRows(*form, ntNotVerified).size(), 1u);
+  EXPECT_EQ(shownRows(*form, ntDetached).size(), 3u);
+  const auto verdicts = [&](const std::filesystem::path& file, TNodeType kind, const std::wstring& value) {
+    SCOPED_TRACE(file.filename().string());
+    form->VerifyDetachSign(file.wstring());
+    form->FillTreeForSign();
+    EXPECT_EQ(shownRows(*form, ntVerifying).size(), 3u);
+    awaitDetachedCheck(*form);
+    const std::wstring row = value + L"|" + file.wstring();
+    EXPECT_EQ(shownRows(*form, kind), (std::vector<std::wstring>{row, row, row}));
+  };
+  verdicts(wrong, ntNotVerified, L"No");
+  verdicts(right, ntVerified, L"Yes");
+  // Gone, a folder, or held by another program: never "No", which would say
+  // the file was changed.
+  verdicts(folder.file("missing.txt"), ntNotChecked, kNotCheckedUnreadable);
+  verdicts(folder.path(), ntNotChecked, kNotCheckedUnreadable);
+  {
+    platform::KernelHandle held(CreateFileW(right.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                            nullptr));
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+    verdicts(right, ntNotChecked, kNotCheckedUnreadable);
+  }
+  // The verdict of the last check stays through a tab change.
+  form->ChooseTab(1);
+  form->ChooseTab(0);
+  const std::wstring row = std::wstring(kNotCheckedUnreadable) + L"|" + right.wstring();
+  EXPECT_EQ(shownRows(*form, ntNotChecked), (std::vector<std::wstring>{row, row, row}));
+}
+
+TEST_F(SignInWindow, DetachedVerdictWhileAnotherTabIsShownAppearsAtTheNextFill) {
+  const auto data = copy("content.txt", "content.txt");
+  copy("signed_rsa_detached.p7s", "content.txt.p7s");
+  TMainForm* form = open(folder.file("content.txt.p7s"));
+  ASSERT_NE(form, nullptr);
+  form->ChooseTab(1);
+  for (int i = 0; i < 1000 && form->Sign->DetachedCheck == TSign::TDetachedCheck::Running; ++i) pumpFor(10);
+  EXPECT_TRUE(shownRows(*form, ntVerified).empty());
+  form->ChooseTab(0);
+  EXPECT_EQ(shownRows(*form, ntVerified), std::vector<std::wstring>{L"Yes|" + data.wstring()});
+}
+
+TEST_F(SignInWindow, ClosingWhileADetachedCheckReadsItsFileIsImmediate) {
+  // A data file large enough to be read in many pieces.
+  folder.write("large.bin", std::string(48 << 20, 'z'));
+  copy("signed_rsa_detached.p7s", "large.bin.p7s");
+  TMainForm* form = open(folder.file("large.bin.p7s"));
+  ASSERT_NE(form, nullptr);
+  std::weak_ptr<DetachedCheckHandOver> worker = form->Sign->CheckDetached;
+  pumpFor(20);  // the paint, then the held-back work that starts the worker
+  ListCloseWindowImpl(window);
+  pumpFor(20);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_TRUE(moduleState().Windows.empty());
+  for (int i = 0; i < 500 && !worker.expired(); ++i) pumpFor(10);
+  EXPECT_TRUE(worker.expired());
 }
 
 TEST_F(SignInWindow, SignedCommandsAreOfferedByContent) {

@@ -23,11 +23,13 @@ TNodeRec record(TNodeType type, std::wstring val = L"value", std::wstring descr 
 }
 
 TEST(TreeRendering, TextsByColumnAndKind) {
-  for (int kind = ntGeneral; kind < ntNull; ++kind) {
+  for (int kind = ntGeneral; kind < kNodeTypeCount; ++kind) {
     const auto type = static_cast<TNodeType>(kind);
+    if (type == ntNull) continue;  // never stored in a row
     SCOPED_TRACE(nodeTypeName(type));
     const TNodeRec rec = record(type, L"v", L"d");
-    const bool valueSide = type == ntNotVerified || type == ntVerified || type == ntTimeStamp;
+    const bool valueSide = type == ntNotVerified || type == ntVerified || type == ntTimeStamp ||
+                           type == ntVerifying || type == ntNotChecked;
     EXPECT_EQ(cellText(rec, 0, TextType::Normal), L"caption");
     EXPECT_EQ(cellText(rec, 1, TextType::Normal), L"v");
     EXPECT_EQ(cellText(rec, 2, TextType::Normal), L"");
@@ -71,6 +73,8 @@ const LookCase kLooks[] = {
     {ntNotVerified, L"No", kMaroon, kRed, true, false},
     {ntVerified, L"Yes", kMaroon, kGreen, true, false},
     {ntDetached, L"x", kMaroon, kMediumGrey, false, false},
+    {ntVerifying, L"checking...", kMaroon, kMediumGrey, true, false},
+    {ntNotChecked, L"Not checked: the file cannot be read", kMaroon, kDarkOrange, true, false},
     {ntTimeStamp, L"x", kBlack, kBlack, false, false},
 };
 

@@ -9,11 +9,12 @@ namespace {
 
 TEST(RowModel, AddNodeStoresTheRecordAndDecidesWrapping) {
   RowList rows;
-  for (int kind = ntGeneral; kind < ntNull; ++kind) {
+  for (int kind = ntGeneral; kind < kNodeTypeCount; ++kind) {
     const auto type = static_cast<TNodeType>(kind);
+    if (type == ntNull) continue;  // never stored in a row
     Row* row = rows.AddNode(L"p", L"v", L"d", type, 0x123456, nullptr, kind % 2 == 0);
     const bool single = type == ntCollapsedExt || type == ntSingleLine || type == ntNotVerified ||
-                        type == ntVerified || type == ntTimeStamp;
+                        type == ntVerified || type == ntTimeStamp || type == ntVerifying || type == ntNotChecked;
     EXPECT_EQ(row->MultiLine, !single) << nodeTypeName(type);
     EXPECT_EQ(row->Rec.NodeType, type);
     EXPECT_EQ(row->Rec.IsHEX, kind % 2 == 0);

@@ -85,9 +85,6 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (result.opened) {
       result.formatType = documents.FormatType;
-      // A list's thumbprints are part of it, not a verdict to wait for.
-      for (const auto& crl : documents.CRLList) crl->Thumbprints.Compute();
-      for (const auto& ctl : documents.CTLList) ctl->Thumbprints.Compute();
       const bool embedded = documents.Sign && documents.Sign->IsEmbedded();
       if (wait) {
         validateAll(documents);

@@ -30,6 +30,9 @@ struct FreeMac {
 struct FreeMacContext {
   void operator()(EVP_MAC_CTX* ctx) const { EVP_MAC_CTX_free(ctx); }
 };
+struct FreeDigestContext {
+  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
 
 const EVP_MD* messageDigest(Digest digest) {
   switch (digest) {
@@ -62,6 +65,26 @@ bool verifyHash(ByteView spki, ByteView hash, ByteView signature, Configure conf
   return EVP_PKEY_verify(ctx.get(), signature.data(), signature.size(), hash.data(), hash.size()) == 1;
 }
 
+class OpenSslDigestStream final : public DigestStream {
+ public:
+  explicit OpenSslDigestStream(const EVP_MD* type) : ctx_(EVP_MD_CTX_new()) {
+    if (!ctx_ || EVP_DigestInit_ex(ctx_.get(), type, nullptr) != 1) throw PrimitiveError("digest failed");
+  }
+  void update(ByteView data) override {
+    if (EVP_DigestUpdate(ctx_.get(), data.data(), data.size()) != 1) throw PrimitiveError("digest failed");
+  }
+  Bytes finish() override {
+    Bytes out(EVP_MAX_MD_SIZE);
+    unsigned size = 0;
+    if (EVP_DigestFinal_ex(ctx_.get(), out.data(), &size) != 1) throw PrimitiveError("digest failed");
+    out.resize(size);
+    return out;
+  }
+
+ private:
+  std::unique_ptr<EVP_MD_CTX, FreeDigestContext> ctx_;
+};
+
 class OpenSslPrimitives final : public Primitives {
  public:
   Bytes digest(Digest digest, ByteView data) const override {
@@ -71,6 +94,10 @@ class OpenSslPrimitives final : public Primitives {
       throw PrimitiveError("digest failed");
     out.resize(size);
     return out;
+  }
+
+  std::unique_ptr<DigestStream> startDigest(Digest digest) const override {
+    return std::make_unique<OpenSslDigestStream>(messageDigest(digest));
   }
 
   Bytes hmac(Digest digest, ByteView key, ByteView data) const override {

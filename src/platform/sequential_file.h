@@ -1,0 +1,29 @@
+#pragma once
+// A file read once from its start to its end, piece by piece: content far
+// larger than the memory of a 32-bit process (a disc image of several
+// gigabytes) is read without ever being held whole.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/crypt_handles.h"
+
+namespace platform {
+
+class SequentialFile {
+ public:
+  // Throws std::system_error with the platform's code when the file cannot be opened.
+  explicit SequentialFile(const std::wstring& fileName);
+
+  // Fills up to size bytes of buffer with the next bytes of the file; the
+  // number filled, 0 at the end. Throws std::system_error on a read error.
+  size_t read(uint8_t* buffer, size_t size);
+
+ private:
+  KernelHandle file_;
+};
+
+}  // namespace platform
