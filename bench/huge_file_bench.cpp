@@ -20,12 +20,6 @@
 
 namespace {
 
-size_t privateUsage() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-  return std::max<size_t>(counters.PrivateUsage, counters.PagefileUsage);
-}
 
 // ListLoadW until the first paint (or until it returned no window), median of
 // three rounds, and the private memory the first round left in use while the
@@ -37,7 +31,7 @@ void measure(const char* arch, HMODULE module, const std::wstring& file, const s
   std::vector<double> times;
   for (int round = 0; round < 3; ++round) {
     std::wstring path = file;
-    const size_t before = privateUsage();
+    const size_t before = bench::privateBytes();
     const auto start = bench::Clock::now();
     HWND window = load(lister, path.data(), 0);
     if (window) RedrawWindow(lister, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -47,7 +41,7 @@ void measure(const char* arch, HMODULE module, const std::wstring& file, const s
       break;
     }
     if (round == 0)
-      bench::report(arch, name + "_memory_added", (static_cast<double>(privateUsage()) - before) / 1048576.0, "MB");
+      bench::report(arch, name + "_memory_added", (static_cast<double>(bench::privateBytes()) - before) / 1048576.0, "MB");
     if (window) close(window);
     bench::pump();
   }

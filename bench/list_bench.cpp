@@ -24,13 +24,6 @@
 
 namespace {
 
-// Committed private memory (Wine leaves PrivateUsage at 0; PagefileUsage is the same figure).
-size_t privateBytes() {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof counters;
-  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-  return std::max<size_t>(counters.PrivateUsage, counters.PagefileUsage);
-}
 
 std::wstring fromEnvironment(const char* name) {
   const char* value = std::getenv(name);
@@ -49,7 +42,7 @@ void openThroughExports(const char* arch, const std::wstring& file, const char* 
   std::vector<double> times;
   for (int round = 0; round < rounds; ++round) {
     std::wstring path = file;
-    const size_t before = privateBytes();
+    const size_t before = bench::privateBytes();
     const auto start = bench::Clock::now();
     HWND window = load(lister, path.data(), 0);
     RedrawWindow(lister, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -59,7 +52,7 @@ void openThroughExports(const char* arch, const std::wstring& file, const char* 
       break;
     }
     if (round == 0 && entries) {
-      const double added = static_cast<double>(privateBytes()) - static_cast<double>(before);
+      const double added = static_cast<double>(bench::privateBytes()) - static_cast<double>(before);
       const double fileSize = static_cast<double>(std::filesystem::file_size(file));
       bench::report(arch, std::string(name) + "_memory_added", added / 1048576.0, "MB");
       bench::report(arch, std::string(name) + "_memory_beyond_file_per_entry", (added - fileSize) / entries, "B");

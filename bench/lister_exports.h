@@ -2,10 +2,20 @@
 // The module's exports and a Lister window, as the host meets them.
 
 #include <windows.h>
+#include <psapi.h>
 
+#include <algorithm>
 #include <string>
 
 namespace bench {
+
+// Committed private memory (Wine leaves PrivateUsage at 0; PagefileUsage is the same figure).
+inline size_t privateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+  return std::max<size_t>(counters.PrivateUsage, counters.PagefileUsage);
+}
 
 using ListLoadWFn = HWND(__stdcall*)(HWND, wchar_t*, int);
 using ListCloseWindowFn = void(__stdcall*)(HWND);

@@ -13,17 +13,6 @@ size_t lengthFieldSize(size_t length) {
   return size;
 }
 
-void appendHeader(Bytes& out, uint8_t tag, size_t length) {
-  out.push_back(tag);
-  if (length < 0x80) {
-    out.push_back(static_cast<uint8_t>(length));
-    return;
-  }
-  const size_t count = lengthFieldSize(length) - 1;
-  out.push_back(static_cast<uint8_t>(0x80 | count));
-  for (size_t i = count; i-- > 0;) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
-}
-
 // Two walks over the elements: the first measures every constructed element's
 // new content length (kept in walk order), the second writes; no element is
 // copied on the way, whatever the nesting.
@@ -44,13 +33,13 @@ class DefiniteEncoder {
   void write(const Element& element, Bytes& out) {
     if (element.tag == kConstructedOctetString) {
       const Bytes value = joined(element);
-      appendHeader(out, kTagOctetString, value.size());
+      AppendHeader(out, kTagOctetString, value.size());
       out.insert(out.end(), value.begin(), value.end());
     } else if (!element.constructed()) {
-      appendHeader(out, element.tag, element.content.size());
+      AppendHeader(out, element.tag, element.content.size());
       out.insert(out.end(), element.content.begin(), element.content.end());
     } else {
-      appendHeader(out, element.tag, contentLengths_[next_++]);
+      AppendHeader(out, element.tag, contentLengths_[next_++]);
       DerReader children = element.reader();
       while (!children.empty()) write(children.read(), out);
     }

@@ -174,6 +174,18 @@ Element readSingle(ByteView bytes, Encoding encoding) {
   return element;
 }
 
+void AppendHeader(Bytes& out, uint8_t tag, size_t length) {
+  out.push_back(tag);
+  if (length < 0x80) {
+    out.push_back(static_cast<uint8_t>(length));
+    return;
+  }
+  size_t count = 0;
+  for (size_t rest = length; rest != 0; rest >>= 8) ++count;
+  out.push_back(static_cast<uint8_t>(0x80 | count));
+  for (size_t i = count; i-- > 0;) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
+}
+
 DerReader readSingleSequence(ByteView bytes) {
   const Element element = readSingle(bytes);
   if (element.tag != kTagSequence) throw DerError::unexpectedTag(kTagSequence, element.tag);

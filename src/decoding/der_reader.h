@@ -157,6 +157,8 @@ class DerReader {
 
 // Reads exactly one element that must fill the bytes; DerError otherwise.
 Element readSingle(ByteView bytes, Encoding encoding = Encoding::Der);
+// Appends a tag and a definite length in the shortest form.
+void AppendHeader(Bytes& out, uint8_t tag, size_t length);
 // The same for a SEQUENCE, as a reader over its content.
 DerReader readSingleSequence(ByteView bytes);
 

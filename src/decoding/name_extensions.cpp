@@ -41,21 +41,11 @@ void formatInfoAccess(ByteView value, std::u16string_view heading, NameLines& ou
 // A RelativeDistinguishedName's content as "key=value" lines.
 std::vector<Text> rdnLines(ByteView setContent) {
   // Wrapped into a one-RDN Name, it reads as any other name.
-  auto header = [](uint8_t tag, size_t length) {
-    Bytes bytes{tag};
-    if (length < 0x80) {
-      bytes.push_back(static_cast<uint8_t>(length));
-    } else {
-      Bytes digits;
-      for (size_t rest = length; rest != 0; rest >>= 8) digits.insert(digits.begin(), static_cast<uint8_t>(rest));
-      bytes.push_back(static_cast<uint8_t>(0x80 | digits.size()));
-      bytes.insert(bytes.end(), digits.begin(), digits.end());
-    }
-    return bytes;
-  };
-  Bytes set = header(kTagSet, setContent.size());
+  Bytes set;
+  AppendHeader(set, kTagSet, setContent.size());
   set.insert(set.end(), setContent.begin(), setContent.end());
-  Bytes name = header(kTagSequence, set.size());
+  Bytes name;
+  AppendHeader(name, kTagSequence, set.size());
   name.insert(name.end(), set.begin(), set.end());
   return NameRdnLines(name);
 }
