@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // ListLoadW until the first paint (or until it returned no window), median of
 // three rounds, and the private memory the first round left in use while the
 // window is open.

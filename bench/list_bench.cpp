@@ -24,7 +24,6 @@
 
 namespace {
 
-
 std::wstring fromEnvironment(const char* name) {
   const char* value = std::getenv(name);
   if (!value || !*value) return {};
