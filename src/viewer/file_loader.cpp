@@ -1,14 +1,12 @@
 #include "viewer/file_loader.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 #include "crypto/classify.h"
 #include "crypto/pe_signature.h"
 #include "documents/document_lists.h"
-#include "platform/crypt_handles.h"
+#include "platform/sequential_file.h"
 #include "viewer/module_state.h"
 
 namespace zentrova {
@@ -19,37 +17,17 @@ namespace {
 // deciding which part to read.
 constexpr uint64_t kReadWholeBelow = 1024 * 1024;
 
+// The viewed file and its size, told once.
 class ViewedFile {
  public:
-  explicit ViewedFile(const std::wstring& fileName)
-      : file_(CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
-    if (file_.get() == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open the file");
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file_.get(), &size)) throw std::runtime_error("cannot read the file");
-    size_ = static_cast<uint64_t>(size.QuadPart);
-  }
+  explicit ViewedFile(const std::wstring& fileName) : file_(fileName), size_(file_.size()) {}
 
   uint64_t size() const { return size_; }
 
   // Up to size bytes from offset; fewer at the end of the file.
   std::vector<uint8_t> readAt(uint64_t offset, size_t size) const {
     if (offset >= size_) return {};
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::min<uint64_t>(size, size_ - offset)));
-    size_t done = 0;
-    while (done < bytes.size()) {
-      OVERLAPPED at{};
-      at.Offset = static_cast<DWORD>(offset + done);
-      at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
-      DWORD read = 0;
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 24));
-      if (!ReadFile(file_.get(), bytes.data() + done, chunk, &read, &at) && GetLastError() != ERROR_HANDLE_EOF)
-        throw std::runtime_error("cannot read the file");
-      if (read == 0) break;
-      done += read;
-    }
-    bytes.resize(done);
-    return bytes;
+    return file_.readAt(offset, static_cast<size_t>(std::min<uint64_t>(size, size_ - offset)));
   }
 
   std::vector<uint8_t> readWhole() const {
@@ -58,8 +36,8 @@ class ViewedFile {
   }
 
  private:
-  platform::KernelHandle file_;
-  uint64_t size_ = 0;
+  platform::SequentialFile file_;
+  uint64_t size_;
 };
 
 }  // namespace
