@@ -61,7 +61,7 @@ void TAboutForm::create(HWND viewer) {
   HWND name = addControl(L"STATIC", L"Zentrova", SS_LEFT | SS_NOPREFIX, {55, 12, 55 + 63, 12 + 16}, 103);
   HWND version = addControl(L"STATIC", ModuleVersionText(ui::moduleInstance()), SS_CENTER | SS_NOPREFIX,
                             {14, 40, 14 + 146, 40 + 16}, 101);
-  for (HWND label : {name, version}) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.handle()), 0);
+  for (HWND label : {name, version}) setControlFont(label, boldFont_.handle());
   HWND ok = addControl(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {50, 78, 50 + 75, 78 + 25}, IDOK);
   SetFocus(ok);
 }

@@ -1,8 +1,10 @@
-// The six functions the host's Lister calls. Each forwards to the viewer and
+// The seven functions the host's Lister calls. Each forwards to the viewer and
 // lets no failure escape into the host's process.
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "viewer/lister_api.h"
@@ -56,10 +58,31 @@ LISTER_EXPORT int __stdcall ListSearchTextW(HWND ListWin, WCHAR* SearchString, i
 }
 
 LISTER_EXPORT int __stdcall ListSendCommand(HWND ListWin, int Command, int Parameter) {
-  (void)ListWin;
-  (void)Command;
-  (void)Parameter;
-  return 0;
+  try {
+    return zentrova::ListSendCommandImpl(ListWin, Command, Parameter);
+  } catch (...) {
+    return 1;
+  }
+}
+
+// The host's interface version and the path of its default settings file,
+// sent once after loading; the layout is the host's.
+struct ListDefaultParamStruct {
+  int size;
+  DWORD PluginInterfaceVersionLow;
+  DWORD PluginInterfaceVersionHi;
+  char DefaultIniName[MAX_PATH];
+};
+
+LISTER_EXPORT void __stdcall ListSetDefaultParams(ListDefaultParamStruct* dps) {
+  try {
+    // A host of an older layout may send a shorter record: read only what it holds.
+    if (!dps || dps->size < static_cast<int>(offsetof(ListDefaultParamStruct, DefaultIniName) + 1)) return;
+    const size_t capacity = std::min(sizeof dps->DefaultIniName,
+                                     static_cast<size_t>(dps->size) - offsetof(ListDefaultParamStruct, DefaultIniName));
+    zentrova::ListSetDefaultParamsImpl(dps->DefaultIniName, capacity);
+  } catch (...) {
+  }
 }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {

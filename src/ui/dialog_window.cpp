@@ -1,5 +1,7 @@
 #include "ui/dialog_window.h"
 
+#include "ui/control_fit.h"
+
 namespace ui {
 
 namespace {
@@ -30,11 +32,43 @@ void DialogWindow::createFrame(HWND viewer, const Frame& frame) {
 
 HWND DialogWindow::addControl(const wchar_t* className, const std::wstring& text, DWORD style, RECT bounds, int id,
                               DWORD exStyle) {
+  bounds = keepInside(fitControlToText(className, text, style, bounds, font_.handle()));
   HWND control = CreateWindowExW(exStyle, className, text.c_str(), style | WS_CHILD | WS_VISIBLE, bounds.left,
                                  bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, handle(),
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), moduleInstance(), nullptr);
   if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), FALSE);
   return control;
+}
+
+void DialogWindow::setControlFont(HWND control, HFONT font) {
+  if (!control) return;
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  wchar_t className[64] = {};
+  GetClassNameW(control, className, 64);
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  RECT bounds{};
+  GetWindowRect(control, &bounds);
+  MapWindowPoints(nullptr, handle(), reinterpret_cast<POINT*>(&bounds), 2);
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
+  const RECT fitted = keepInside(fitControlToText(className, text, style, bounds, font));
+  if (!EqualRect(&fitted, &bounds))
+    MoveWindow(control, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top, TRUE);
+}
+
+RECT DialogWindow::keepInside(RECT bounds) {
+  constexpr int kEdge = 4;
+  if (bounds.left < kEdge) OffsetRect(&bounds, kEdge - bounds.left, 0);
+  RECT client{};
+  GetClientRect(handle(), &client);
+  // A control that outgrew the window widens the window rather than being cut at its edge.
+  if (bounds.right > client.right - kEdge) {
+    RECT frame{};
+    GetWindowRect(handle(), &frame);
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left + bounds.right - (client.right - kEdge),
+                 frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return bounds;
 }
 
 void DialogWindow::showModal() {

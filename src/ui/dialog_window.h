@@ -37,8 +37,11 @@ class DialogWindow : public Window {
   HFONT font() const { return font_.handle(); }
 
   // A child control at client pixels, in the window's font.
+  // Labels, check boxes and buttons are widened to their text (ui/control_fit.h).
   HWND addControl(const wchar_t* className, const std::wstring& text, DWORD style, RECT bounds, int id,
                   DWORD exStyle = 0);
+  // Gives a control another font, widening it as addControl would for that font.
+  void setControlFont(HWND control, HFONT font);
 
  protected:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -52,6 +55,8 @@ class DialogWindow : public Window {
   }
 
  private:
+  // Moves bounds off the left edge and widens the window to hold them.
+  RECT keepInside(RECT bounds);
   HWND viewer_ = nullptr;
   Font font_;
   bool modal_ = false;

@@ -107,6 +107,10 @@ void TMainForm::mnCopyClick() {
   ui::CopyToClipboard(CertVT.text(node, column, ui::TextType::Normal), handle());
 }
 
+void TMainForm::SelectAllRows() {
+  for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) CertVT.setSelected(node, true);
+}
+
 std::vector<uint8_t> TMainForm::ShownObjectDER(TDocType type) const {
   const TabCounts counts = Counts();
   const int32_t tab = TabControl.selected();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "viewer/main_form.h"
 #include "viewer/module_state.h"
@@ -59,6 +61,39 @@ int ListSearchTextImpl(HWND window, const wchar_t* searchString, int searchParam
   } catch (...) {
     return kNotFound;
   }
+}
+
+int ListSendCommandImpl(HWND window, int command, int parameter) {
+  (void)parameter;
+  constexpr int kCopy = 1, kSelectAll = 3;
+  constexpr int kOk = 0, kError = 1;
+  if (command != kCopy && command != kSelectAll) return kOk;  // new parameters and the like: nothing to redo
+  TMainForm* form = FindMainFormByHandle(window);
+  if (!form) return kOk;  // not our window: nothing to do
+  try {
+    if (command == kCopy)
+      form->mnCopyClick();
+    else
+      form->SelectAllRows();
+    return kOk;
+  } catch (...) {
+    // As from the menu: the user asked for it, so the failure is shown.
+    ui::reportCurrentException(form->handle(), WM_COMMAND);
+    return kError;
+  }
+}
+
+void ListSetDefaultParamsImpl(const char* defaultIniName, size_t capacity) {
+  if (!defaultIniName) return;
+  const size_t length = strnlen(defaultIniName, capacity);
+  if (length == 0 || length == capacity) return;  // empty, or no terminator within the field
+  const int n = MultiByteToWideChar(CP_ACP, 0, defaultIniName, static_cast<int>(length), nullptr, 0);
+  if (n <= 0) return;
+  std::wstring path(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, defaultIniName, static_cast<int>(length), path.data(), n);
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) return;
+  moduleState().HostSettingsFileName = folder / L"Zentrova.ini";
 }
 
 }  // namespace zentrova

@@ -379,14 +379,14 @@ bool TMainForm::FormMouseWheel(int WheelDelta) {
 }
 
 void TMainForm::LoadSettings() {
-  Settings = readSettingsFile(moduleState().SettingsFileName);
+  Settings = readSettingsFile(settingsFileToRead(settingsPlaces()));
   asn::SetHideOID(Settings.HideOID);
 }
 
 void TMainForm::SaveSettings() {
   if (!CertVT.columns.empty() && CertVT.handle()) Settings.ColWidth = static_cast<uint32_t>(CertVT.columns[0].width);
   try {
-    writeSettingsFile(moduleState().SettingsFileName, Settings);
+    writeSettings(settingsPlaces(), Settings);
   } catch (...) {
     // A settings file that cannot be written is not worth a message.
   }

@@ -40,7 +40,8 @@ inline constexpr UINT WM_THUMBPRINTS_COMPUTED = WM_USER + 3;
 inline constexpr UINT WM_DETACHED_CHECKED = WM_USER + 4;
 // Asks the window where it stands, for hosts and tests that drive it from the
 // outside: wParam 0 the selected tab, 1 the focused row's index in pre-order
-// (-1 for none), 2 the focused column (-1 without a focused row).
+// (-1 for none), 2 the focused column (-1 without a focused row), 3 the number
+// of selected rows.
 UINT CellQueryMessage();
 
 class TMainForm : public ui::Window, public TDocuments {
@@ -158,6 +159,8 @@ class TMainForm : public ui::Window, public TDocuments {
   void MenuTreePopup();
   void CertVTKeyDown(WPARAM Key, ui::ShiftState Shift);
   void mnCopyClick();
+  // The host's "select all": every row of the tree selected, the focus kept.
+  void SelectAllRows();
   void mnOpenInOSClick();
   void mnOpenMSCClick();
   void mnOpenLMSCClick();

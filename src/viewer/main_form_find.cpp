@@ -14,7 +14,7 @@ namespace zentrova {
 namespace {
 
 // wParam of the cell query: what the answer is.
-enum CellQuery : WPARAM { kSelectedTab = 0, kFocusedRow = 1, kFocusedColumn = 2 };
+enum CellQuery : WPARAM { kSelectedTab = 0, kFocusedRow = 1, kFocusedColumn = 2, kSelectedRows = 3 };
 
 }  // namespace
 
@@ -85,6 +85,11 @@ LRESULT TMainForm::AnswerCellQuery(WPARAM what) {
     }
     case kFocusedColumn:
       return CertVT.focusedNode() ? CertVT.focusedColumn() : -1;
+    case kSelectedRows: {
+      LRESULT count = 0;
+      for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) count += node->isSelected() ? 1 : 0;
+      return count;
+    }
     default:
       return -1;
   }

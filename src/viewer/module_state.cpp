@@ -19,6 +19,11 @@ ModuleState& moduleState() {
   return state;
 }
 
+SettingsPlaces settingsPlaces() {
+  const ModuleState& state = moduleState();
+  return {state.SettingsFileName, state.HostSettingsFileName};
+}
+
 std::filesystem::path moduleFileName() {
   std::wstring buffer(MAX_PATH, L'\0');
   while (true) {
@@ -44,6 +49,7 @@ void EnsureModuleServices() {
 void initializeModule() {
   ModuleState& state = moduleState();
   state.SettingsFileName = moduleFileName().parent_path() / L"Zentrova.ini";
+  state.HostSettingsFileName.clear();
   state.LastPFXPassword.clear();
 }
 
@@ -90,6 +96,7 @@ void finalizeModule() {
   SecureZeroMemory(state.LastPFXPassword.data(), state.LastPFXPassword.size() * sizeof(wchar_t));
   state.LastPFXPassword.clear();
   state.SettingsFileName.clear();
+  state.HostSettingsFileName.clear();
 }
 
 TMainForm& AdoptForm(std::unique_ptr<TMainForm> form) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "viewer/settings_place.h"
+
 namespace zentrova {
 
 class TMainForm;
@@ -26,6 +28,10 @@ struct ViewerWindow {
 struct ModuleState {
   // Zentrova.ini in the module's own folder (not the host's, not the current one).
   std::filesystem::path SettingsFileName;
+  // Zentrova.ini beside the default settings file the host named through
+  // ListSetDefaultParams, for a module whose own folder cannot be written;
+  // empty until the host names one.
+  std::filesystem::path HostSettingsFileName;
   // The last password that opened a PFX file; empty at load.
   std::wstring LastPFXPassword;
   // Every viewer window from ListLoadW until its window is destroyed, in the
@@ -37,6 +43,8 @@ struct ModuleState {
 };
 
 ModuleState& moduleState();
+// The module's and the host's place for the settings file.
+SettingsPlaces settingsPlaces();
 
 // The module's own file and folder.
 std::filesystem::path moduleFileName();

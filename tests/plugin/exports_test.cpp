@@ -102,12 +102,20 @@ using LoadFn = HWND(__stdcall*)(HWND, char*, int);
 using CloseFn = void(__stdcall*)(HWND);
 using SearchFn = int(__stdcall*)(HWND, wchar_t*, int);
 using SendCommandFn = int(__stdcall*)(HWND, int, int);
+struct DefaultParams {
+  int size;
+  DWORD versionLow;
+  DWORD versionHigh;
+  char defaultIniName[MAX_PATH];
+};
+using SetDefaultParamsFn = void(__stdcall*)(DefaultParams*);
 
 }  // namespace
 
-TEST(Exports, ExactlyTheSixListerFunctions) {
+TEST(Exports, ExactlyTheListerFunctions) {
   const std::vector<std::string> expected = {"ListCloseWindow", "ListGetDetectString", "ListLoad",
-                                             "ListLoadW",       "ListSearchTextW",     "ListSendCommand"};
+                                             "ListLoadW",       "ListSearchTextW",     "ListSendCommand",
+                                             "ListSetDefaultParams"};
   EXPECT_EQ(exportedNames(readFile(ZENTROVA_MODULE_PATH)), expected);
 }
 
@@ -183,14 +191,27 @@ TEST(Exports, LoadedAgainAfterUnloadingItStillOpensWindows) {
   for (int round = 0; round < 2; ++round) {
     LoadedModule module;
     ASSERT_NE(module.handle(), nullptr);
+    // The host names its own settings file; records it may send malformed are ignored.
+    const auto setDefaults = module.get<SetDefaultParamsFn>("ListSetDefaultParams");
+    setDefaults(nullptr);
+    DefaultParams params{};
+    params.size = 8;
+    setDefaults(&params);
+    params.size = sizeof params;
+    std::memset(params.defaultIniName, 'x', sizeof params.defaultIniName);
+    setDefaults(&params);
+    const std::string hostIni = (module.folder().path() / "host" / "lsplugin.ini").string();
+    std::memcpy(params.defaultIniName, hostIni.c_str(), hostIni.size() + 1);
+    setDefaults(&params);
     HWND viewer = module.get<LoadWFn>("ListLoadW")(parent, file.data(), 0);
     ASSERT_NE(viewer, nullptr) << round;
     module.get<CloseFn>("ListCloseWindow")(viewer);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     EXPECT_FALSE(IsWindow(viewer));
-    // Settings are written beside the module that was loaded.
+    // Settings are written beside the module that was loaded, whose folder takes them.
     EXPECT_TRUE(std::filesystem::exists(module.folder().file("Zentrova.ini")));
+    EXPECT_FALSE(std::filesystem::exists(module.folder().path() / "host" / "Zentrova.ini"));
   }
   DestroyWindow(parent);
 }

@@ -1,4 +1,5 @@
 #include "viewer/settings.h"
+#include "viewer/settings_place.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,36 @@ TEST(Settings, NonAsciiFontNameRoundTrips) {
   s.MainFontName = L"\x041C\x043E\x0439 Font";
   writeSettingsFile(path, s);
   EXPECT_EQ(readSettingsFile(path).MainFontName, s.MainFontName);
+}
+
+// The module's folder first; the host's only where the module's cannot be
+// written, and then for good (reads follow the writes).
+TEST(SettingsPlaces, ModuleFolderFirstHostFolderWhenItCannotBeWritten) {
+  TempFolder folder;
+  TSettings changed;
+  changed.FontSize = 14;
+
+  const SettingsPlaces writable{folder.file("Zentrova.ini"), folder.file("host-Zentrova.ini")};
+  writeSettings(writable, changed);
+  EXPECT_TRUE(std::filesystem::exists(writable.besideModule));
+  EXPECT_FALSE(std::filesystem::exists(writable.besideHost));
+  EXPECT_EQ(settingsFileToRead(writable), writable.besideModule);
+
+  // A folder that does not exist cannot be written, like one the user may not write to.
+  const SettingsPlaces readOnly{folder.file("read-only") / "Zentrova.ini", writable.besideHost};
+  EXPECT_EQ(settingsFileToRead(readOnly), readOnly.besideModule);
+  writeSettings(readOnly, changed);
+  ASSERT_TRUE(std::filesystem::exists(readOnly.besideHost));
+  EXPECT_EQ(settingsFileToRead(readOnly), readOnly.besideHost);
+  EXPECT_EQ(readSettingsFile(settingsFileToRead(readOnly)).FontSize, 14);
+
+  // Once the host's file exists it is read and written even where the module's folder could be.
+  changed.FontSize = 16;
+  writeSettings(writable, changed);
+  EXPECT_EQ(settingsFileToRead(writable), writable.besideHost);
+  EXPECT_EQ(readSettingsFile(writable.besideHost).FontSize, 16);
+  EXPECT_EQ(readSettingsFile(writable.besideModule).FontSize, 14);
+
+  // No host file named: the failure is the caller's, who ignores it.
+  EXPECT_ANY_THROW(writeSettings({readOnly.besideModule, {}}, changed));
 }

@@ -31,6 +31,7 @@ using ListGetDetectStringFn = void(__stdcall*)(char*, int);
 using ListLoadWFn = HWND(__stdcall*)(HWND, wchar_t*, int);
 using ListCloseWindowFn = void(__stdcall*)(HWND);
 using ListSearchTextWFn = int(__stdcall*)(HWND, wchar_t*, int);
+using ListSendCommandFn = int(__stdcall*)(HWND, int, int);
 
 struct Module {
   HMODULE handle = nullptr;
@@ -38,6 +39,7 @@ struct Module {
   ListLoadWFn load = nullptr;
   ListCloseWindowFn close = nullptr;
   ListSearchTextWFn search = nullptr;
+  ListSendCommandFn command = nullptr;
 };
 
 Module module;
@@ -178,6 +180,28 @@ Fn exportOf(HMODULE handle, const char* name) {
 
 // The module's path, for the soak's reloads.
 std::wstring loadedModulePath;
+// The host's own default settings file, told to the module after each load
+// (--host-ini); none when empty.
+std::wstring hostIniPath;
+
+struct ListDefaultParamStruct {
+  int size;
+  DWORD PluginInterfaceVersionLow;
+  DWORD PluginInterfaceVersionHi;
+  char DefaultIniName[MAX_PATH];
+};
+using ListSetDefaultParamsFn = void(__stdcall*)(ListDefaultParamStruct*);
+
+void tellDefaultParams() {
+  const auto setDefaults = exportOf<ListSetDefaultParamsFn>(module.handle, "ListSetDefaultParams");
+  if (!setDefaults || hostIniPath.empty()) return;
+  ListDefaultParamStruct params{};
+  params.size = sizeof params;
+  params.PluginInterfaceVersionLow = 50;
+  params.PluginInterfaceVersionHi = 2;
+  WideCharToMultiByte(CP_ACP, 0, hostIniPath.c_str(), -1, params.DefaultIniName, MAX_PATH - 1, nullptr, nullptr);
+  setDefaults(&params);
+}
 
 bool loadModule(const std::wstring& path) {
   module = Module{};
@@ -188,7 +212,10 @@ bool loadModule(const std::wstring& path) {
   module.load = exportOf<ListLoadWFn>(module.handle, "ListLoadW");
   module.close = exportOf<ListCloseWindowFn>(module.handle, "ListCloseWindow");
   module.search = exportOf<ListSearchTextWFn>(module.handle, "ListSearchTextW");
-  return module.detect && module.load && module.close && module.search;
+  module.command = exportOf<ListSendCommandFn>(module.handle, "ListSendCommand");
+  if (!(module.detect && module.load && module.close && module.search)) return false;
+  tellDefaultParams();
+  return true;
 }
 
 void createLister(int width, int height) {
@@ -618,10 +645,10 @@ bool soak(int rounds, const std::vector<std::wstring>& files, const std::wstring
 
 int usage() {
   std::fputs(
-      "usage: zhost [--module PATH] [--size WxH] [--interactive] STEP...\n"
+      "usage: zhost [--module PATH] [--host-ini PATH] [--size WxH] [--interactive] STEP...\n"
       "steps: --detect N | --open FILE | --search TEXT [--flags N] | --key NAME | --pump MS |\n"
       "       --screenshot PNG | --close | --menu CAPTION | --menu-items | --tab-menu | --windows |\n"
-      "       --clipboard | --focus | --soak ROUNDS FILE-OR-FOLDER... (the rest of the line)\n",
+      "       --clipboard | --command copy|selectall|N | --focus | --soak ROUNDS FILE-OR-FOLDER... (the rest of the line)\n",
       stderr);
   return 2;
 }
@@ -736,6 +763,15 @@ void runTick() {
   } else if (step == L"--windows") {
     out(describeWindows());
     nextStepAfter(1);
+  } else if (step == L"--command") {
+    // The Lister window's own commands, by the host's codes: copy 1, select all 3.
+    const std::wstring name = next();
+    const int code = name == L"copy" ? 1 : name == L"selectall" ? 3 : _wtoi(name.c_str());
+    const int result = module.command && pluginWindow ? module.command(pluginWindow, code, 0) : -1;
+    static const UINT query = RegisterWindowMessageW(L"Zentrova.CellQuery");
+    const LRESULT selected = pluginWindow ? SendMessageW(pluginWindow, query, 3, 0) : -1;
+    out(L"command " + name + L": " + std::to_wstring(result) + L", " + std::to_wstring(selected) + L" rows selected");
+    nextStepAfter(1);
   } else if (step == L"--clipboard") {
     out(L"clipboard: " + clipboardText());
     nextStepAfter(1);
@@ -759,6 +795,7 @@ int wmain(int argc, wchar_t** argv) {
   size_t i = 0;
   for (; i < args.size(); ++i) {
     if (args[i] == L"--module" && i + 1 < args.size()) modulePath = args[++i];
+    else if (args[i] == L"--host-ini" && i + 1 < args.size()) hostIniPath = args[++i];
     else if (args[i] == L"--size" && i + 1 < args.size()) swscanf(args[++i].c_str(), L"%dx%d", &width, &height);
     else if (args[i] == L"--interactive") script.interactive = true;
     else break;
