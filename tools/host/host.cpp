@@ -648,7 +648,7 @@ int usage() {
       "usage: zhost [--module PATH] [--host-ini PATH] [--size WxH] [--interactive] STEP...\n"
       "steps: --detect N | --open FILE | --search TEXT [--flags N] | --key NAME | --pump MS |\n"
       "       --screenshot PNG | --close | --menu CAPTION | --menu-items | --tab-menu | --windows |\n"
-      "       --clipboard | --command copy|selectall|N | --focus | --soak ROUNDS FILE-OR-FOLDER... (the rest of the line)\n",
+      "       --clipboard | --command copy|selectall|N | --type TEXT | --focus | --soak ROUNDS FILE-OR-FOLDER... (the rest of the line)\n",
       stderr);
   return 2;
 }
@@ -680,10 +680,12 @@ void runTick() {
   } else if (step == L"--open") {
     std::wstring file = next();
     closePlugin();
+    // Armed first: a window the load shows (a PFX's password prompt) runs its
+    // own loop, in which the steps that follow answer it.
+    nextStepAfter(50);
     pluginWindow = module.load(lister, file.data(), 0);
     fitPlugin();
     out(pluginWindow ? L"opened" : L"no window");
-    nextStepAfter(50);
   } else if (step == L"--search") {
     std::wstring text = next();
     int flags = 0;
@@ -763,6 +765,16 @@ void runTick() {
   } else if (step == L"--windows") {
     out(describeWindows());
     nextStepAfter(1);
+  } else if (step == L"--type") {
+    // Characters for the focused window (a password prompt's field, say).
+    const std::wstring text = next();
+    HWND target = GetFocus();
+    if (!target) target = lastFocus;
+    for (wchar_t c : text) PostMessageW(target, WM_CHAR, c, 1);
+    later(20, [text] {
+      out(L"typed " + std::to_wstring(text.size()) + L" characters");
+      nextStepAfter(1);
+    });
   } else if (step == L"--command") {
     // The Lister window's own commands, by the host's codes: copy 1, select all 3.
     const std::wstring name = next();
