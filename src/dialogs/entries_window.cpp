@@ -166,7 +166,7 @@ void EntriesWindow::Guarded(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& e) {
-    ui::showError(handle(), ui::widen(e.what()));
+    if (handle()) ui::showError(handle(), ui::widen(e.what()));
   }
 }
 
