@@ -65,7 +65,8 @@ bool TCRLEntryForm::ExtraKey(WPARAM key, ui::ShiftState shift) {
 
 void TCRLEntryForm::mnFindClick() {
   const std::optional<std::wstring> answer = AskSerialNumber();
-  if (!answer || answer->empty()) return;
+  // Closed under the input box (the viewer went, and the list with it).
+  if (!handle() || !answer || answer->empty()) return;
   const std::optional<size_t> position = zentrova::FindSerialNumber(CRL, Order(), *answer);
   if (!position) {
     ReportNotFound();

@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <vector>
+
 #include "ui/centre.h"
 #include "ui/clipboard.h"
 
@@ -166,7 +168,7 @@ void EntriesWindow::Guarded(const std::function<void()>& action) {
   try {
     action();
   } catch (const std::exception& e) {
-    ui::showError(handle(), ui::widen(e.what()));
+    if (handle()) ui::showError(handle(), ui::widen(e.what()));
   }
 }
 
@@ -181,17 +183,39 @@ void EntriesWindow::SortByColumn(int column) {
 }
 
 void EntriesWindow::ApplyOrder(EntryOrder order) {
-  // The rows are positions: they are made again for the new order, and the
-  // entries that were expanded are expanded at their new places.
+  // The rows are positions: they are made again for the new order. The
+  // entries that were expanded are expanded at their new places, and the
+  // focused row (an entry or one of its children) stays focused, selected and
+  // in view, so that what the keys and Copy act on stays where it was.
+  struct FocusedRow {
+    uint32_t entry;
+    std::optional<uint32_t> child;
+  };
+  std::optional<FocusedRow> focused;
+  if (const ui::VNode* node = EntryVT.focusedNode()) {
+    const ui::VNode* root = node->parent() ? node->parent() : node;
+    focused = FocusedRow{EntryAt(root), node->parent() ? std::optional<uint32_t>(node->index()) : std::nullopt};
+  }
+  const int column = EntryVT.focusedColumn();
   const std::vector<uint32_t> expanded(expanded_.begin(), expanded_.end());
   expanded_.clear();
   order_ = std::move(order);
   EntryVT.setRootNodeCount(static_cast<uint32_t>(order_.size()));
-  if (!expanded.empty()) {
-    std::vector<uint32_t> position(order_.size());
-    for (uint32_t i = 0; i < order_.size(); ++i) position[order_[i]] = i;
-    for (uint32_t entry : expanded) EntryVT.expand(EntryVT.rootAt(position[entry]));
+  if (expanded.empty() && !focused) return;
+  std::vector<uint32_t> position(order_.size());
+  for (uint32_t i = 0; i < order_.size(); ++i) position[order_[i]] = i;
+  for (uint32_t entry : expanded) EntryVT.expand(EntryVT.rootAt(position[entry]));
+  if (!focused || focused->entry >= position.size()) return;
+  ui::VNode* node = EntryVT.rootAt(position[focused->entry]);
+  if (focused->child) {
+    // Its parent was expanded, so it is again.
+    ui::VNode* child = EntryVT.getFirstChild(node);
+    for (uint32_t i = 0; child && i < *focused->child; ++i) child = EntryVT.getNextSibling(child);
+    if (child) node = child;
   }
+  EntryVT.setFocus(node, column);
+  EntryVT.setSelected(node, true);
+  EntryVT.scrollIntoView(node);
 }
 
 void EntriesWindow::mnCopyClick() {

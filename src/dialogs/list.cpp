@@ -65,7 +65,9 @@ void TListForm::create(HWND viewer, const std::wstring& fileName, TListSource so
     if (ListVT.focusedNode()) ListVT.scrollIntoView(ListVT.focusedNode(), true);
   };
   ListVT.OnFocusChanged = [this](ui::VNode* node, int) { ListVTFocusChanged(node); };
-  ListVT.OnNodeDblClick = [this](ui::VNode*, int) { onClose(); };
+  // Anywhere on the list, past the last row too; on a row, its tab is
+  // brought forward first (the click focused it).
+  ListVT.OnDblClick = [this] { onClose(); };
   ListVT.OnKeyDown = [this](WPARAM key, ui::ShiftState, bool& handled) {
     if (key == VK_RETURN || key == VK_ESCAPE) {
       handled = true;

@@ -47,6 +47,9 @@ void forgetSubclassed(HWND control) {
 LRESULT CALLBACK previewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Subclassed entry{};
   if (!findSubclassed(hwnd, entry) || !entry.oldProc) return DefWindowProcW(hwnd, message, wParam, lParam);
+  // A command started in the control (a key) may close the form; the form
+  // then waits until this call, the control's procedure included, returns.
+  KeepAlive::Scope call(entry.preview ? entry.preview->keepAlive : nullptr);
   try {
     if (const InputPreview* preview = entry.preview) {
       if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && preview->onKeyDown) {

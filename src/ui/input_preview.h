@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "ui/keep_alive.h"
+
 namespace ui {
 
 struct InputPreview {
@@ -15,6 +17,9 @@ struct InputPreview {
   // Sees WM_MOUSEWHEEL; returns true when it handled the turn (the control
   // then does not get it).
   std::function<bool(int delta)> onMouseWheel;
+  // The group of the form that owns the control: each message through the
+  // subclass, the control's own handling included, counts as a call into it.
+  KeepAlive* keepAlive = nullptr;
 };
 
 // Subclasses the control until it is destroyed. The preview object must live as

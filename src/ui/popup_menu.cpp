@@ -32,8 +32,11 @@ void PopupMenu::popup(HWND owner, POINT screen) {
   const int count = GetMenuItemCount(handle.menu);
   if (count > 0 && (GetMenuState(handle.menu, static_cast<UINT>(count - 1), MF_BYPOSITION) & MF_SEPARATOR))
     DeleteMenu(handle.menu, static_cast<UINT>(count - 1), MF_BYPOSITION);
+  open_ = true;
   const UINT chosen = static_cast<UINT>(
       TrackPopupMenu(handle.menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr));
+  open_ = false;
+  if (!IsWindow(owner)) return;
   if (chosen >= 1 && chosen <= items.size() && items[chosen - 1]->onClick) items[chosen - 1]->onClick();
 }
 

@@ -24,8 +24,14 @@ class PopupMenu {
   std::vector<MenuItem*> items;
   std::function<void()> onPopup;
 
-  // Shows the menu at a screen point and runs the chosen item's handler.
+  // Shows the menu at a screen point and runs the chosen item's handler;
+  // none when the owner was destroyed while the menu was up.
   void popup(HWND owner, POINT screen);
+  // While popup's menu is up.
+  bool isOpen() const { return open_; }
+
+ private:
+  bool open_ = false;
 };
 
 }  // namespace ui

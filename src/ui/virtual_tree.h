@@ -145,6 +145,9 @@ class VirtualTree : public Window {
   // Runs before the tree's own key handling; set handled to skip it.
   std::function<void(WPARAM key, ShiftState shift, bool& handled)> OnKeyDown;
   std::function<void(VNode* node, int column)> OnNodeDblClick;
+  // A double click anywhere below the header, on a row or past the last one;
+  // after the row's own handling.
+  std::function<void()> OnDblClick;
   std::function<std::unique_ptr<EditLink>(VNode* node, int column)> OnCreateEditor;
   std::function<void(VNode* node, int column)> OnEdited;
   std::function<void(int column)> OnEditCancelled;

@@ -280,6 +280,7 @@ LRESULT VirtualTree::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDBLCLK:
       onMouseDown(pt, 0, true);
+      if (OnDblClick && pt.y >= headerHeight()) OnDblClick();
       return 0;
     case WM_RBUTTONDOWN:
       onMouseDown(pt, 1, false);

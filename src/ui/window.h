@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "ui/keep_alive.h"
+
 namespace ui {
 
 // The module this code is linked into (the plug-in DLL, or a test program).
@@ -22,6 +24,10 @@ class Window {
 
   HWND handle() const { return hwnd_; }
   void destroy();
+  // Every message of this window counts as a call into the group (a form's
+  // controls join the form's), so the group is not freed under it. Such a
+  // window is freed only through the group's release.
+  void keepAliveWith(KeepAlive& group) { keepAlive_ = &group; }
 
  protected:
   struct CreateArgs {
@@ -49,6 +55,7 @@ class Window {
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   HWND hwnd_ = nullptr;
+  KeepAlive* keepAlive_ = nullptr;
   int dispatchDepth_ = 0;
   bool destroyedPending_ = false;
 };

@@ -43,17 +43,27 @@ const OpenInOSKind* openInOSKind(TDocType type) {
 
 void TMainForm::ConnectCommands() {
   MenuTree.onPopup = [this] { MenuTreePopup(); };
-  mnCopy.onClick = [this] { mnCopyClick(); };
-  mnOpenInOS.onClick = [this] { mnOpenInOSClick(); };
-  mnOpenMSC.onClick = [this] { mnOpenMSCClick(); };
-  mnOpenLMSC.onClick = [this] { mnOpenLMSCClick(); };
-  mnSavePublicKeyPEM.onClick = [this] { mnSavePublicKeyPEMClick(); };
-  mnSavePublicKeyDER.onClick = [this] { mnSavePublicKeyDERClick(); };
-  mnCSPs.onClick = [this] { mnCSPsClick(); };
-  mnOIDs.onClick = [this] { mnOIDsClick(); };
-  mnSettings.onClick = [this] { mnSettingsClick(); };
-  mnAbout.onClick = [this] { mnAboutClick(); };
-  CertVT.OnKeyDown = [this](WPARAM key, ui::ShiftState shift, bool&) { CertVTKeyDown(key, shift); };
+  const auto command = [this](void (TMainForm::*click)()) {
+    return [this, click] { RunCommand([this, click] { (this->*click)(); }); };
+  };
+  mnCopy.onClick = command(&TMainForm::mnCopyClick);
+  mnShowEntries.onClick = command(&TMainForm::mnShowEntriesClick);
+  mnOpenInOS.onClick = command(&TMainForm::mnOpenInOSClick);
+  mnSignedFile.onClick = command(&TMainForm::mnSignedFileClick);
+  mnSave.onClick = command(&TMainForm::mnSaveClick);
+  mnSavePublicKeyPEM.onClick = command(&TMainForm::mnSavePublicKeyPEMClick);
+  mnSavePublicKeyDER.onClick = command(&TMainForm::mnSavePublicKeyDERClick);
+  mnOpenMSC.onClick = command(&TMainForm::mnOpenMSCClick);
+  mnOpenLMSC.onClick = command(&TMainForm::mnOpenLMSCClick);
+  mnCSPs.onClick = command(&TMainForm::mnCSPsClick);
+  mnOIDs.onClick = command(&TMainForm::mnOIDsClick);
+  mnSettings.onClick = command(&TMainForm::mnSettingsClick);
+  mnAbout.onClick = command(&TMainForm::mnAboutClick);
+  CertVT.OnKeyDown = [this](WPARAM key, ui::ShiftState shift, bool& handled) {
+    CertVTKeyDown(key, shift);
+    // Closed under the command: the tree's own keys have nothing left to act on.
+    if (!handle()) handled = true;
+  };
 }
 
 std::optional<TDocType> TMainForm::CurrentDocType() const {
@@ -80,19 +90,20 @@ void TMainForm::CertVTKeyDown(WPARAM Key, ui::ShiftState Shift) {
   const std::optional<TDocType> type = CurrentDocType();
   switch (Key) {
     case 'C':
-      mnCopyClick();
+      RunCommand([this] { mnCopyClick(); });
       break;
     case VK_RETURN:
-      if (type && openInOSKind(*type)) mnOpenInOSClick();
+      if (type && openInOSKind(*type)) RunCommand([this] { mnOpenInOSClick(); });
       break;
     case 'S':
-      if (type && *type == dtCert) mnSavePublicKeyPEMClick();
+      if (type && *type == dtCert) RunCommand([this] { mnSavePublicKeyPEMClick(); });
       break;
     case 'O':
-      if (SignTabShown()) mnSignedFileClick();  // which asks only for a detached signature
+      // Which asks only for a detached signature.
+      if (SignTabShown()) RunCommand([this] { mnSignedFileClick(); });
       break;
     case 'E':
-      mnShowEntriesClick();  // only a CRL or CTL has entries
+      RunCommand([this] { mnShowEntriesClick(); });  // only a CRL or CTL has entries
       break;
     default:
       break;
@@ -147,7 +158,7 @@ void TMainForm::mnOpenInOSClick() {
     commandHooks().shellOpen(L"rundll32.exe", std::wstring(kind->entryPoint) + name);
   } catch (...) {
     DeleteFileW(name);
-    commandHooks().errorBox(handle(), kind->failure);
+    (void)RunModal([&] { commandHooks().errorBox(handle(), kind->failure); });
   }
 }
 
@@ -171,18 +182,19 @@ void TMainForm::SavePublicKey(bool PEM) {
   SaveKeyDialog.fileName = DefaultPublicKeyFileName(*cert);
   // What is saved is taken before the dialog: the window may close under it.
   const std::vector<uint8_t> certificate = cert->Data;
-  if (!commandHooks().executeSave(SaveKeyDialog, handle())) return;
+  bool chosen = false;
+  if (!RunModal([&] { chosen = commandHooks().executeSave(SaveKeyDialog, handle()); }) || !chosen) return;
   try {
     platform::WriteFileReplacing(SaveKeyDialog.fileName, PublicKeyFileBytes(certificate, PEM));
   } catch (...) {
-    commandHooks().errorBox(handle(), L"Can't save key.");
+    (void)RunModal([this] { commandHooks().errorBox(handle(), L"Can't save key."); });
   }
 }
 
-void TMainForm::mnCSPsClick() { dialogs::ShowCSPForm(handle(), dialogs::smCSP); }
+void TMainForm::mnCSPsClick() { (void)RunModal([this] { dialogs::ShowCSPForm(handle(), dialogs::smCSP); }); }
 
-void TMainForm::mnOIDsClick() { dialogs::ShowCSPForm(handle(), dialogs::smOID); }
+void TMainForm::mnOIDsClick() { (void)RunModal([this] { dialogs::ShowCSPForm(handle(), dialogs::smOID); }); }
 
-void TMainForm::mnAboutClick() { dialogs::ShowAboutForm(handle()); }
+void TMainForm::mnAboutClick() { (void)RunModal([this] { dialogs::ShowAboutForm(handle()); }); }
 
 }  // namespace zentrova

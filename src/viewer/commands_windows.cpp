@@ -25,14 +25,17 @@ void TMainForm::mnSettingsClick() {
     Settings.HideOID = v.HideOID;
     Settings.ShowSignValue = v.ShowSignValue;
   };
-  dialogs::ShowSettingsForm(handle(), values, [&](dialogs::SettingsChange change) {
-    apply(values);
-    if (!handle()) return;  // the viewer closed under the dialog
-    if (change == dialogs::SettingsChange::Fonts) UpdateFonts();
-    if (change == dialogs::SettingsChange::Colors) UpdateColors();
+  const bool open = RunModal([&] {
+    dialogs::ShowSettingsForm(handle(), values, [&](dialogs::SettingsChange change) {
+      if (!handle()) return;  // the viewer closed under the dialog
+      apply(values);
+      if (change == dialogs::SettingsChange::Fonts) UpdateFonts();
+      if (change == dialogs::SettingsChange::Colors) UpdateColors();
+    });
   });
+  if (!open) return;
   apply(values);
-  if (handle()) SaveSettings();
+  SaveSettings();
 }
 
 void TMainForm::TabControlContextPopup() {

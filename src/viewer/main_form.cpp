@@ -61,6 +61,7 @@ TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName)
     throw;
   }
 
+  keepAliveWith(keepAlive_);
   create({.className = kFormClass,
           .title = L"Zentrova",
           .style = WS_CHILD | WS_CLIPCHILDREN,
@@ -91,6 +92,7 @@ void TMainForm::CreateControls() {
   TabControl.create(handle(), kTabControlId);
   TabControl.setFont(TabFont.handle());
 
+  preview_.keepAlive = &keepAlive_;
   preview_.onKeyDown = [this](WPARAM key) { FormKeyDown(key); };
   preview_.onMouseWheel = [this](int delta) { return FormMouseWheel(delta); };
   ui::installInputPreview(TabControl.handle(), &preview_);
@@ -110,6 +112,7 @@ void TMainForm::CreateControls() {
     CompleteShownRows();  // the editor shows the cell's text, not a placeholder
     return create(node, column);
   };
+  CertVT.keepAliveWith(keepAlive_);
   CertVT.create(handle(), RECT{0, 0, 0, 0}, kCertVTId);
   // Above the tab control, which clips its siblings: the page area is the tree's.
   SetWindowPos(CertVT.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -130,7 +133,6 @@ void TMainForm::CreateControls() {
 void TMainForm::SetUpMenu() {
   mnCopy.caption = L"Copy";
   mnShowEntries.caption = L"Show Entries";
-  mnShowEntries.onClick = [this] { mnShowEntriesClick(); };
   mnOpenInOS.caption = L"Open certificate";
   mnSignedFile.caption = L"Select signed file";
   mnSave.caption = L"Save signed content";
@@ -144,8 +146,6 @@ void TMainForm::SetUpMenu() {
   N2.separator = true;
   mnSettings.caption = L"Settings";
   mnAbout.caption = L"About";
-  mnSignedFile.onClick = [this] { mnSignedFileClick(); };
-  mnSave.onClick = [this] { mnSaveClick(); };
   MenuTree.items = {&mnCopy,     &mnShowEntries, &mnOpenInOS, &mnSignedFile, &mnSave,     &mnSavePublicKeyPEM,
                     &mnSavePublicKeyDER, &N1,    &mnOpenMSC,  &mnOpenLMSC,   &mnCSPs,     &mnOIDs,
                     &N2,         &mnSettings,    &mnAbout};
@@ -342,6 +342,11 @@ void TMainForm::TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bo
 }
 
 void TMainForm::FormDestroy() {
+  // A command's dialog over this window answers to no one now: it ends, and
+  // so does every modal loop of the command. The tool windows end by
+  // themselves once this window is gone.
+  for (const ui::ModalWatch* watch : modalWatches_) watch->end();
+  if (MenuTree.isOpen()) EndMenu();
   // An entries window shows a document about to be freed.
   if (entries_ && entries_->handle()) DestroyWindow(entries_->handle());
   SaveSettings();
@@ -420,6 +425,31 @@ void TMainForm::FocusTreeOrEditor() {
 }
 
 void TMainForm::Release() { PostMessageW(handle(), kReleaseMessage, 0, 0); }
+
+bool TMainForm::RunModal(const std::function<void()>& modal) {
+  // Also when called from outside any of the window's procedures.
+  ui::KeepAlive::Scope call(&keepAlive_);
+  const ui::ModalWatch watch(handle());
+  modalWatches_.push_back(&watch);
+  try {
+    modal();
+  } catch (...) {
+    modalWatches_.pop_back();
+    throw;
+  }
+  modalWatches_.pop_back();
+  // Decided before the call's scope ends, which frees a destroyed window.
+  return handle() != nullptr;
+}
+
+void TMainForm::RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (...) {
+    // A window closed under the command has no one left to tell.
+    if (handle()) (void)RunModal([this] { ui::reportCurrentException(handle(), WM_COMMAND); });
+  }
+}
 
 LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == CellQueryMessage()) return AnswerCellQuery(wParam);
@@ -505,9 +535,11 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TMainForm::onDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
-  // The module owns released and orphaned windows; this frees us, so nothing
-  // may touch a member afterwards.
-  TakeOwnedForm(this).reset();
+  // The module owns released and orphaned windows. A command that ran a modal
+  // loop in which the window was destroyed, and the procedures it was called
+  // from, still return through this object: it is freed after them. Nothing
+  // may touch a member once the release has run.
+  keepAlive_.releaseWhenIdle([this] { TakeOwnedForm(this).reset(); });
 }
 
 }  // namespace zentrova

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "ui/file_dialog.h"
 #include "ui/font.h"
 #include "ui/input_preview.h"
+#include "ui/keep_alive.h"
+#include "ui/modal_watch.h"
 #include "ui/popup_menu.h"
 #include "ui/tab_strip.h"
 #include "ui/virtual_tree.h"
@@ -150,6 +153,15 @@ class TMainForm : public ui::Window, public TDocuments {
 
   // Asks the host's message loop to destroy the window later.
   void Release();
+  // Runs a command's modal window (a dialog, a message box, a tool window).
+  // The host may close the viewer inside it: the window is then destroyed,
+  // the call returns false, and the caller returns at once, touching nothing
+  // of this object. It is freed once the outermost call into the window has
+  // returned (this one, when called from outside the window's procedures).
+  [[nodiscard]] bool RunModal(const std::function<void()>& modal);
+  // Runs a command of the menu or of a key; a failure is shown in the window
+  // layer's error box, the same way for both.
+  void RunCommand(const std::function<void()>& command);
   // Positions the window's controls in its client area.
   void LayoutControls();
   HWND ListerWindow() const { return lister_; }
@@ -190,6 +202,12 @@ class TMainForm : public ui::Window, public TDocuments {
   void FocusFoundCell(ui::VNode* node, int column);
   void ConnectCommands();
   std::vector<uint8_t> ShownObjectDER(TDocType type) const;
+  // Every call into the window, its controls and their subclass procedures
+  // holds it: the window's destruction frees this object only once they have
+  // all returned.
+  ui::KeepAlive keepAlive_;
+  // The modal calls in progress, innermost last.
+  std::vector<const ui::ModalWatch*> modalWatches_;
   bool destroyed_ = false;
   // The entries window while one is open: closed before the documents go.
   dialogs::EntriesWindow* entries_ = nullptr;

@@ -32,10 +32,7 @@ void TMainForm::ShowEntries(dialogs::EntriesWindow& window) {
   window.TreeFontName = CertVT.fontName;
   window.CreateFor(handle());
   entries_ = &window;
-  HWND self = handle();
-  window.ShowModal();
-  // The viewer may have been closed meanwhile, and this object freed with it.
-  if (!IsWindow(self) || GetWindowLongPtrW(self, GWLP_USERDATA) != reinterpret_cast<LONG_PTR>(this)) return;
+  if (!RunModal([&] { window.ShowModal(); })) return;
   entries_ = nullptr;
   SetFocus(CertVT.handle());
 }

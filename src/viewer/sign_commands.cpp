@@ -97,7 +97,8 @@ void TMainForm::mnSignedFileClick() {
   if (!Sign || Sign->IsContent) return;
   SignedFileDialog.initialDir = folderOf(FileName);
   SignedFileDialog.fileName.clear();
-  if (!SignedFileDialog.executeOpen(handle())) return;
+  bool chosen = false;
+  if (!RunModal([&] { chosen = SignedFileDialog.executeOpen(handle()); }) || !chosen) return;
   VerifyDetachSign(SignedFileDialog.fileName);
   if (SignTabShown()) FillTreeForSign();
   SetFocus(CertVT.handle());
@@ -126,9 +127,12 @@ void TMainForm::mnSaveClick() {
   if (!Sign) return;
   const std::wstring name = nameWithoutFolder(FileName);
   SaveDialog.fileName = WithoutLastExtension(name).value_or(name);
-  if (SaveDialog.executeSave(handle())) {
+  bool chosen = false;
+  if (!RunModal([&] { chosen = SaveDialog.executeSave(handle()); })) return;
+  if (chosen) {
     const DWORD error = SaveSignedContent(SaveDialog.fileName);
-    if (error != ERROR_SUCCESS) commandHooks().errorBox(handle(), SystemErrorText(error));
+    if (error != ERROR_SUCCESS && !RunModal([&] { commandHooks().errorBox(handle(), SystemErrorText(error)); }))
+      return;
   }
   SetFocus(CertVT.handle());
 }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cwchar>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
-#include <atomic>
+#include <utility>
 
 #include "crypto/certificate.h"
 #include "crypto/crl.h"
@@ -232,6 +235,159 @@ TEST_F(CommandsTest, ClipboardHeldByAnotherWindowIsRetriedThenReported) {
   release = true;
   busy.join();
   DestroyWindow(holder);
+}
+
+// The error boxes a modal loop shows, read from inside it: each one's text,
+// then OK.
+struct ErrorBoxes {
+  static inline std::vector<std::wstring> texts;
+  static inline HWND last = nullptr;
+  static BOOL CALLBACK collectText(HWND child, LPARAM text) {
+    wchar_t className[16] = {}, part[512] = {};
+    GetClassNameW(child, className, 16);
+    if (_wcsicmp(className, L"Static") == 0 && GetWindowTextW(child, part, 512) > 0)
+      *reinterpret_cast<std::wstring*>(text) += part;
+    return TRUE;
+  }
+  static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = FindWindowW(L"#32770", L"Error");
+    if (!box || !IsWindowVisible(box) || box == last) return;
+    last = box;
+    std::wstring text;
+    EnumChildWindows(box, &collectText, reinterpret_cast<LPARAM>(&text));
+    texts.push_back(text);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+};
+
+// Holds the clipboard from another thread, as another program may.
+class ClipboardHolder {
+ public:
+  ClipboardHolder()
+      : thread_([this] {
+          HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+          OpenClipboard(window);
+          held_ = true;
+          while (!release_) Sleep(5);
+          CloseClipboard();
+          DestroyWindow(window);
+        }) {
+    while (!held_) Sleep(5);
+  }
+  ~ClipboardHolder() {
+    release_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> held_{false}, release_{false};
+  std::thread thread_;
+};
+
+// Points the temporary folder elsewhere for one scope.
+class TemporaryFolderAt {
+ public:
+  explicit TemporaryFolderAt(const std::wstring& folder) {
+    for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+      wchar_t value[MAX_PATH + 1] = {};
+      saved_.emplace_back(name, GetEnvironmentVariableW(name, value, MAX_PATH + 1) ? value : L"");
+      SetEnvironmentVariableW(name, folder.c_str());
+    }
+  }
+  ~TemporaryFolderAt() {
+    for (const auto& [name, value] : saved_) SetEnvironmentVariableW(name.c_str(), value.empty() ? nullptr : value.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::wstring, std::wstring>> saved_;
+};
+
+TEST_F(CommandsTest, AFailingKeyboardCommandShowsTheErrorBoxAsTheMenuDoes) {
+  ErrorBoxes::texts.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &ErrorBoxes::tick);
+  form->ChooseTab(kCertTab);
+  form->CertVT.setFocus(form->CertVT.rootAt(0), 1);
+  {
+    ClipboardHolder busy;
+    pressInTree('C', true, false, false);
+    form->mnCopy.onClick();
+  }
+  {
+    // No temporary file can be made there.
+    TemporaryFolderAt missing(folder.file("missing").wstring());
+    pressInTree(VK_RETURN, true, false, false);
+    form->mnOpenInOS.onClick();
+  }
+  KillTimer(nullptr, timer);
+  ASSERT_EQ(ErrorBoxes::texts.size(), 4u);
+  EXPECT_EQ(ErrorBoxes::texts[0], L"Cannot open clipboard");
+  EXPECT_EQ(ErrorBoxes::texts[1], ErrorBoxes::texts[0]);
+  EXPECT_EQ(ErrorBoxes::texts[2].rfind(L"System Error.  Code: ", 0), 0u) << ui::narrow(ErrorBoxes::texts[2]);
+  EXPECT_EQ(ErrorBoxes::texts[3], ErrorBoxes::texts[2]);
+  EXPECT_TRUE(recorded.shell.empty());
+}
+
+// The host closes the viewer when a window of this class and caption shows.
+struct CloseWhenShown {
+  static inline const wchar_t* className = nullptr;
+  static inline const wchar_t* caption = nullptr;
+  static inline HWND viewer = nullptr;
+  static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND window = FindWindowW(className, caption);
+    if (viewer && window && IsWindowVisible(window)) ListCloseWindowImpl(std::exchange(viewer, nullptr));
+  }
+};
+
+TEST_F(CommandsTest, HostClosesTheViewerWhileAKeyboardCommandsModalWindowIsUp) {
+  const std::filesystem::path target = folder.file("chosen.key");
+  const struct {
+    const char* name;
+    int32_t tab;
+    WPARAM key;                // with Ctrl; 0: the context menu from the keyboard
+    const wchar_t* className;  // the window the host closes at; none: the save dialog's stand-in
+    const wchar_t* caption;
+  } cases[] = {{"save dialog", kCertTab, 'S', nullptr, nullptr},
+               {"entries window", kCrlTab, 'E', L"ZentrovaEntries", L"CRL Entries"},
+               {"error box", kCertTab, 'C', L"#32770", L"Error"},
+               {"context menu", kCertTab, 0, L"#32768", nullptr}};
+  for (const auto& c : cases) {
+    if (!form) form = FindMainFormByHandle(ListLoadImpl(lister, folder.file("a.p7b").wstring().c_str()));
+    ASSERT_NE(form, nullptr) << c.name;
+    HWND window = form->handle();
+    form->ChooseTab(c.tab);
+    form->CertVT.setFocus(form->CertVT.rootAt(0), 1);
+    // The save dialog's stand-in: the host's close comes inside its loop, then
+    // it answers as if a file had been chosen.
+    commandHooks().executeSave = [&](ui::FileDialog&, HWND) {
+      ListCloseWindowImpl(window);
+      pump();
+      EXPECT_FALSE(IsWindow(window)) << c.name;
+      EXPECT_EQ(moduleState().Windows.size(), 1u) << c.name;  // kept until the command returns
+      recorded.saveAs = target.wstring();
+      return true;
+    };
+    CloseWhenShown::className = c.className;
+    CloseWhenShown::caption = c.caption;
+    CloseWhenShown::viewer = window;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &CloseWhenShown::tick);
+    {
+      ClipboardHolder busy;  // Ctrl+C fails and shows its error box
+      if (c.key)
+        pressInTree(c.key, true, false, false);
+      else
+        SendMessageW(form->CertVT.handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form->CertVT.handle()),
+                     MAKELPARAM(-1, -1));
+    }
+    KillTimer(nullptr, timer);
+    form = nullptr;
+    EXPECT_FALSE(IsWindow(window)) << c.name;
+    EXPECT_TRUE(moduleState().Windows.empty()) << c.name;  // freed once the key's handling returned
+    EXPECT_EQ(FindWindowW(L"ZentrovaEntries", nullptr), nullptr) << c.name;
+    EXPECT_EQ(FindWindowW(L"#32770", L"Error"), nullptr) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(target)) << c.name;  // nothing saved for a closed viewer
+    EXPECT_TRUE(recorded.errors.empty()) << c.name;
+    EXPECT_TRUE(recorded.shell.empty()) << c.name;
+  }
 }
 
 TEST_F(CommandsTest, OpenInOSWritesTheDerToATemporaryFileRemovedWhenTheWindowCloses) {

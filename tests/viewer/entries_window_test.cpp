@@ -93,6 +93,60 @@ TEST(CRLEntryForm, RowsSortFindAndChildren) {
   EXPECT_EQ(form.EntryVT.focusedNode()->index(), 0u);  // the focus did not move
 }
 
+// The focused row's cell lies inside the tree's rows area.
+bool inView(ui::VirtualTree& tree, ui::VNode* node) {
+  const RECT cell = tree.displayRect(node, 1);
+  const RECT rows = tree.clientArea();
+  return cell.top >= rows.top && cell.bottom <= rows.bottom;
+}
+
+TEST(CRLEntryForm, SortingKeepsTheFocusedRowFocusedSelectedAndInView) {
+  const auto documents = load("crl_serial_order_same_day_midnight_extensions.der");
+  dialogs::TCRLEntryForm form(*documents->CRLList[0]);
+  form.CreateFor(nullptr);
+  ui::VirtualTree& tree = form.EntryVT;
+  // Room for about two rows: a sort moves the focused entry out of view.
+  RECT frame{0, 0, 400, tree.headerHeight() + 2 * tree.defaultNodeHeight + tree.defaultNodeHeight / 2};
+  AdjustWindowRectEx(&frame, GetWindowLongW(form.handle(), GWL_STYLE), FALSE, GetWindowLongW(form.handle(), GWL_EXSTYLE));
+  SetWindowPos(form.handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The list's order: 0A, 01 00, 00 FF 01 (two extensions), 12 34.
+  const struct {
+    const char* name;
+    uint32_t entry;
+    bool child;  // its first extension's row instead
+    int sortColumn;
+    std::wstring copied;
+  } cases[] = {{"last entry, sorted by serial number", 3, false, 1, L"12 34"},
+               {"again: reversed, now first", 3, false, 1, L"12 34"},
+               {"an extension's row", 2, true, 0, L"CRL Reason Code [2.5.29.21]"},
+               {"first entry, by N", 0, false, 0, L"0A"}};
+  for (const auto& c : cases) {
+    ui::VNode* node = nullptr;
+    for (uint32_t i = 0; i < tree.rootNodeCount() && !node; ++i)
+      if (form.EntryAt(tree.rootAt(i)) == c.entry) node = tree.rootAt(i);
+    ASSERT_NE(node, nullptr) << c.name;
+    if (c.child) {
+      tree.expand(node);
+      node = tree.getFirstChild(node);
+    }
+    tree.clearSelection();
+    tree.setFocus(node, 1);
+    tree.setSelected(node, true);
+    tree.scrollIntoView(node);
+    form.SortByColumn(c.sortColumn);
+    ui::VNode* focused = tree.focusedNode();
+    ASSERT_NE(focused, nullptr) << c.name;
+    EXPECT_EQ(form.EntryAt(focused->parent() ? focused->parent() : focused), c.entry) << c.name;
+    EXPECT_EQ(focused->parent() != nullptr, c.child) << c.name;
+    EXPECT_EQ(tree.focusedColumn(), 1) << c.name;
+    EXPECT_TRUE(focused->isSelected()) << c.name;
+    EXPECT_TRUE(inView(tree, focused)) << c.name;
+    form.mnCopyClick();
+    EXPECT_EQ(ui::clipboardText(), c.copied) << c.name;
+  }
+}
+
 TEST(CRLEntryForm, CopyTakesTheFocusedCellAnEmptyOneToo) {
   const auto documents = load("crl_serial_order_same_day_midnight_extensions.der");
   dialogs::TCRLEntryForm form(*documents->CRLList[0]);

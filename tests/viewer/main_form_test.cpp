@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "support/temp_folder.h"
@@ -141,6 +142,32 @@ TEST_F(MainFormTest, DestroyingTheListerWindowFreesTheViewer) {
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(FindMainFormByHandle(window), nullptr);
   EXPECT_TRUE(moduleState().Windows.empty());
+}
+
+// The host's Lister goes while ListLoadW's password prompt is up (the host
+// quits, or its user closes the Lister): the only close a host can make before
+// it has the viewer's handle.
+HWND listerToClose = nullptr;
+void CALLBACK closeListerAtPrompt(HWND, UINT, UINT_PTR, DWORD) {
+  HWND prompt = FindWindowW(L"#32770", L"Password");
+  if (prompt && IsWindowVisible(prompt) && IsWindow(listerToClose)) DestroyWindow(listerToClose);
+}
+
+TEST_F(MainFormTest, ListerClosedAtThePasswordPromptGivesNoWindow) {
+  TMainForm::SetLoaderForTesting(nullptr);  // the real loader, which asks
+  ListerWindow other;
+  listerToClose = other.handle();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, &closeListerAtPrompt);
+  const std::wstring file = std::filesystem::path(std::string(ZENTROVA_FIXTURES) + "/pfx_aes256_sha256_rsa.pfx").wstring();
+  HWND window = ListLoadImpl(other.handle(), file.c_str());
+  KillTimer(nullptr, timer);
+  EXPECT_FALSE(IsWindow(other.handle()));
+  EXPECT_EQ(window, nullptr);
+  EXPECT_TRUE(moduleState().Windows.empty());
+  EXPECT_EQ(FindWindowW(L"#32770", L"Password"), nullptr);
+  // The next Lister opens files as before.
+  TMainForm::SetLoaderForTesting(&fakeLoader);
+  EXPECT_NE(ListLoadImpl(lister.handle(), folder.file("a.cer").wstring().c_str()), nullptr);
 }
 
 TEST_F(MainFormTest, ForwardsHostKeysToTheLister) {

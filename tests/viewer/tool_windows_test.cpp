@@ -270,6 +270,32 @@ TEST_F(ViewerToolWindows, CertificateListFollowsAndDrivesTheTabsWithoutEcho) {
   EXPECT_FALSE(IsWindow(listWindow));
 }
 
+TEST_F(ViewerToolWindows, CertificateListClosesOnADoubleClickAnywhereOnTheList) {
+  open(&threeCertificates);
+  form->TabControlContextPopup();
+  ASSERT_TRUE(form->ListForm);
+  dialogs::TListForm& list = *form->ListForm;
+  ui::VirtualTree& rows = list.ListVT;
+  const int rowHeight = rows.defaultNodeHeight;
+  const struct {
+    const char* where;
+    int y;              // in the tree's client area
+    int32_t shownTab;   // the viewer's tab afterwards
+  } cases[] = {{"on the second row", rows.headerHeight() + rowHeight + rowHeight / 2, 2},
+               {"below the last row", rows.headerHeight() + 3 * rowHeight + rowHeight / 2, 2},
+               {"on the first row", rows.headerHeight() + rowHeight / 2, 1}};
+  RECT client{};
+  GetClientRect(rows.handle(), &client);
+  for (const auto& c : cases) {
+    ASSERT_LT(c.y, client.bottom) << c.where;
+    list.Show();
+    ASSERT_TRUE(IsWindowVisible(list.handle())) << c.where;
+    SendMessageW(rows.handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, c.y));
+    EXPECT_FALSE(IsWindowVisible(list.handle())) << c.where;
+    EXPECT_EQ(form->TabControl.selected(), c.shownTab) << c.where;
+  }
+}
+
 TEST_F(ViewerToolWindows, CertificateListNeedsCertificatesAndFitsItsRows) {
   open(&noCertificates);
   form->TabControlContextPopup();

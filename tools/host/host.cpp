@@ -44,6 +44,12 @@ struct Module {
 
 Module module;
 HWND lister = nullptr;
+SIZE listerSize{1000, 700};
+// Set while a step destroys the Lister window on purpose: the host then goes
+// on with a new one instead of ending.
+bool replacingLister = false;
+// A tick of the step timer is due (the script waits for it).
+bool stepTimerPending = false;
 HWND pluginWindow = nullptr;
 // The focus as a step last left it: while another program is in front, this
 // thread has none, and keys still go where the user left it.
@@ -147,6 +153,7 @@ LRESULT CALLBACK listerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_TIMER:
       if (wParam == kStepTimer) {
         KillTimer(hwnd, kStepTimer);
+        stepTimerPending = false;
         runTick();
       } else if (wParam == kMenuTimer) {
         pickFromMenu();
@@ -166,7 +173,7 @@ LRESULT CALLBACK listerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       DestroyWindow(hwnd);
       return 0;
     case WM_DESTROY:
-      PostQuitMessage(0);
+      if (!replacingLister) PostQuitMessage(0);
       return 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -219,6 +226,7 @@ bool loadModule(const std::wstring& path) {
 }
 
 void createLister(int width, int height) {
+  listerSize = {width, height};
   WNDCLASSW wc{};
   wc.lpfnWndProc = listerProc;
   wc.hInstance = GetModuleHandleW(nullptr);
@@ -313,6 +321,7 @@ bool capture(const std::wstring& path) {
 // Runs the rest of the current step after ms milliseconds of the message loop.
 void later(DWORD ms, std::function<void()> then) {
   script.continuation = std::move(then);
+  stepTimerPending = true;
   SetTimer(lister, kStepTimer, ms ? ms : 1, nullptr);
 }
 void nextStepAfter(DWORD ms) { later(ms, nullptr); }
@@ -346,10 +355,8 @@ void pressKey(UINT key, bool ctrl, bool shift, bool alt, std::function<void()> t
 }
 
 void closePlugin() {
-  if (pluginWindow) {
-    module.close(pluginWindow);
-    pluginWindow = nullptr;
-  }
+  if (pluginWindow && module.close) module.close(pluginWindow);
+  pluginWindow = nullptr;
 }
 
 struct ChildSearch {
@@ -479,6 +486,54 @@ std::wstring describeWindows() {
     line += (line.empty() ? L"" : L"; ") + entry;
   }
   return L"windows: " + (line.empty() ? L"none" : line);
+}
+
+// The visible window of the process with this caption, or none.
+HWND findWindowByCaption(const std::wstring& caption) {
+  for (HWND hwnd : processWindows())
+    if (windowText(hwnd) == caption) return hwnd;
+  return nullptr;
+}
+
+// Waits, inside whatever modal loop runs, until a window of the process shows
+// the caption, then closes the viewer as the host does (ListCloseWindow).
+void closeAt(const std::wstring& caption, DWORD started) {
+  if (findWindowByCaption(caption)) {
+    closePlugin();
+    later(50, [caption] {
+      out(L"closed at " + caption);
+      nextStepAfter(1);
+    });
+    return;
+  }
+  if (GetTickCount() - started > 10000) {
+    out(L"no window " + caption);
+    nextStepAfter(1);
+    return;
+  }
+  later(30, [caption, started] { closeAt(caption, started); });
+}
+
+// The window a --close-lister-at step waits for, and its thread timer: a
+// thread timer ticks in every modal loop, ListLoadW's password prompt too,
+// where no step can run.
+std::wstring listerCloseCaption;
+UINT_PTR listerCloseTimer = 0;
+
+// When the window shows, the Lister window is destroyed under the viewer, as
+// when the host quits or its user closes the Lister: the only close a host can
+// make while ListLoadW is still running. The script goes on in a new Lister.
+void CALLBACK closeListerWhenShown(HWND, UINT, UINT_PTR, DWORD) {
+  if (!findWindowByCaption(listerCloseCaption)) return;
+  KillTimer(nullptr, listerCloseTimer);
+  listerCloseTimer = 0;
+  out(L"lister closed at " + listerCloseCaption);
+  pluginWindow = nullptr;  // gone with its parent
+  replacingLister = true;
+  DestroyWindow(lister);
+  replacingLister = false;
+  createLister(listerSize.cx, listerSize.cy);
+  if (stepTimerPending) SetTimer(lister, kStepTimer, 20, nullptr);
 }
 
 std::wstring clipboardText() {
@@ -648,7 +703,8 @@ int usage() {
       "usage: zhost [--module PATH] [--host-ini PATH] [--size WxH] [--interactive] STEP...\n"
       "steps: --detect N | --open FILE | --search TEXT [--flags N] | --key NAME | --pump MS |\n"
       "       --screenshot PNG | --close | --menu CAPTION | --menu-items | --tab-menu | --windows |\n"
-      "       --clipboard | --command copy|selectall|N | --type TEXT | --focus | --soak ROUNDS FILE-OR-FOLDER... (the rest of the line)\n",
+      "       --clipboard | --command copy|selectall|N | --type TEXT | --focus | --close-at CAPTION |\n"
+      "       --close-lister-at CAPTION | --unload | --soak ROUNDS FILE-OR-FOLDER... (the rest of the line)\n",
       stderr);
   return 2;
 }
@@ -671,7 +727,11 @@ void runTick() {
   }
   const std::wstring step = args[i++];
   auto next = [&]() -> std::wstring { return i < args.size() ? args[i++] : std::wstring(); };
-  if (step == L"--detect") {
+  const bool needsModule = step == L"--detect" || step == L"--open" || step == L"--search";
+  if (needsModule && !module.handle) {
+    out(L"no module");
+    nextStepAfter(1);
+  } else if (step == L"--detect") {
     const int size = _wtoi(next().c_str());
     std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 1) + 16, '\x7F');
     module.detect(buffer.data(), size);
@@ -784,6 +844,23 @@ void runTick() {
     const LRESULT selected = pluginWindow ? SendMessageW(pluginWindow, query, 3, 0) : -1;
     out(L"command " + name + L": " + std::to_wstring(result) + L", " + std::to_wstring(selected) + L" rows selected");
     nextStepAfter(1);
+  } else if (step == L"--close-at") {
+    closeAt(next(), GetTickCount());
+  } else if (step == L"--close-lister-at") {
+    listerCloseCaption = next();
+    if (!listerCloseTimer) listerCloseTimer = SetTimer(nullptr, 0, 30, &closeListerWhenShown);
+    nextStepAfter(1);
+  } else if (step == L"--unload") {
+    // As a host does when its last Lister closes: the viewer first, if open.
+    closePlugin();
+    later(50, [] {
+      const bool freed = FreeLibrary(module.handle) != FALSE;
+      module = Module{};
+      later(50, [freed] {
+        out(freed ? L"unloaded" : L"unload failed");
+        nextStepAfter(1);
+      });
+    });
   } else if (step == L"--clipboard") {
     out(L"clipboard: " + clipboardText());
     nextStepAfter(1);
