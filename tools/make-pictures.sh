@@ -25,4 +25,4 @@ if [ -n "$VECTORS" ]; then
 fi
 picture signed-executable --open "$FIXTURES/pe_signed.exe" --key Down
 picture crl-entries --open "$FIXTURES/crl_two_entries_reason.der" --key Ctrl+E
-picture pfx-after-password --open "$FIXTURES/pfx_aes256_sha256_rsa.pfx" --type Zentrova-pass1 --key Enter
+picture pfx-after-password --open-answering "$FIXTURES/pfx_aes256_sha256_rsa.pfx" --type Zentrova-pass1 --key Enter

@@ -701,7 +701,7 @@ bool soak(int rounds, const std::vector<std::wstring>& files, const std::wstring
 int usage() {
   std::fputs(
       "usage: zhost [--module PATH] [--host-ini PATH] [--size WxH] [--interactive] STEP...\n"
-      "steps: --detect N | --open FILE | --search TEXT [--flags N] | --key NAME | --pump MS |\n"
+      "steps: --detect N | --open FILE | --open-answering FILE | --search TEXT [--flags N] | --key NAME | --pump MS |\n"
       "       --screenshot PNG | --close | --menu CAPTION | --menu-items | --tab-menu | --windows |\n"
       "       --clipboard | --command copy|selectall|N | --type TEXT | --focus | --close-at CAPTION |\n"
       "       --close-lister-at CAPTION | --unload | --soak ROUNDS FILE-OR-FOLDER... (the rest of the line)\n",
@@ -727,7 +727,8 @@ void runTick() {
   }
   const std::wstring step = args[i++];
   auto next = [&]() -> std::wstring { return i < args.size() ? args[i++] : std::wstring(); };
-  const bool needsModule = step == L"--detect" || step == L"--open" || step == L"--search";
+  const bool needsModule =
+      step == L"--detect" || step == L"--open" || step == L"--open-answering" || step == L"--search";
   if (needsModule && !module.handle) {
     out(L"no module");
     nextStepAfter(1);
@@ -737,15 +738,18 @@ void runTick() {
     module.detect(buffer.data(), size);
     out(std::wstring(buffer.data(), buffer.data() + strnlen(buffer.data(), buffer.size())));
     nextStepAfter(1);
-  } else if (step == L"--open") {
+  } else if (step == L"--open" || step == L"--open-answering") {
     std::wstring file = next();
     closePlugin();
-    // Armed first: a window the load shows (a PFX's password prompt) runs its
-    // own loop, in which the steps that follow answer it.
-    nextStepAfter(50);
+    // --open-answering arms the next step first: a window the load shows (a
+    // PFX's password prompt) runs its own loop, in which the steps that follow
+    // answer it. A plain --open goes on once the load has returned.
+    const bool answering = step == L"--open-answering";
+    if (answering) nextStepAfter(50);
     pluginWindow = module.load(lister, file.data(), 0);
     fitPlugin();
     out(pluginWindow ? L"opened" : L"no window");
+    if (!answering) nextStepAfter(50);
   } else if (step == L"--search") {
     std::wstring text = next();
     int flags = 0;
