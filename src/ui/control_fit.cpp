@@ -12,15 +12,16 @@ struct TextSize {
   int lineHeight = 0;
 };
 
-TextSize measure(const std::wstring& text, HFONT font) {
+TextSize measure(const std::wstring& text, HFONT font, bool prefixes) {
   TextSize size;
   HDC dc = GetDC(nullptr);
   if (!dc) return size;
   HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
-  // "&" marks an accelerator and takes no room, "&&" stands for one "&".
+  // "&" marks an accelerator and takes no room, "&&" stands for one "&"
+  // (unless the control shows its text as it stands).
   std::wstring shown;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    if (prefixes && text[i] == L'&' && i + 1 < text.size()) ++i;
     shown += text[i];
   }
   SIZE extent{};
@@ -59,7 +60,7 @@ RECT fitControlToText(const wchar_t* className, const std::wstring& text, DWORD 
   const bool label = _wcsicmp(className, L"STATIC") == 0;
   const bool button = _wcsicmp(className, L"BUTTON") == 0;
   if (!label && !button) return bounds;
-  const TextSize size = measure(text, font);
+  const TextSize size = measure(text, font, !(label && (style & SS_NOPREFIX)));
   if (size.width == 0) return bounds;
 
   if (label) {

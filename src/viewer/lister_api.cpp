@@ -70,17 +70,10 @@ int ListSendCommandImpl(HWND window, int command, int parameter) {
   if (command != kCopy && command != kSelectAll) return kOk;  // new parameters and the like: nothing to redo
   TMainForm* form = FindMainFormByHandle(window);
   if (!form) return kOk;  // not our window: nothing to do
-  try {
-    if (command == kCopy)
-      form->mnCopyClick();
-    else
-      form->SelectAllRows();
-    return kOk;
-  } catch (...) {
-    // As from the menu: the user asked for it, so the failure is shown.
-    ui::reportCurrentException(form->handle(), WM_COMMAND);
-    return kError;
-  }
+  // As from the menu: the user asked for it, so a failure is shown.
+  const bool done = command == kCopy ? form->RunCommand([form] { form->mnCopyClick(); })
+                                     : form->RunCommand([form] { form->SelectAllRows(); });
+  return done ? kOk : kError;
 }
 
 void ListSetDefaultParamsImpl(const char* defaultIniName, size_t capacity) {

@@ -442,12 +442,16 @@ bool TMainForm::RunModal(const std::function<void()>& modal) {
   return handle() != nullptr;
 }
 
-void TMainForm::RunCommand(const std::function<void()>& command) {
+bool TMainForm::RunCommand(const std::function<void()>& command) {
+  // Also when called from outside the window's procedures (a host's command).
+  ui::KeepAlive::Scope call(&keepAlive_);
   try {
     command();
+    return true;
   } catch (...) {
     // A window closed under the command has no one left to tell.
     if (handle()) (void)RunModal([this] { ui::reportCurrentException(handle(), WM_COMMAND); });
+    return false;
   }
 }
 

@@ -159,9 +159,9 @@ class TMainForm : public ui::Window, public TDocuments {
   // of this object. It is freed once the outermost call into the window has
   // returned (this one, when called from outside the window's procedures).
   [[nodiscard]] bool RunModal(const std::function<void()>& modal);
-  // Runs a command of the menu or of a key; a failure is shown in the window
-  // layer's error box, the same way for both.
-  void RunCommand(const std::function<void()>& command);
+  // Runs a command of the menu, of a key or of the host; a failure is shown in
+  // the window layer's error box, the same way for all. False when it failed.
+  bool RunCommand(const std::function<void()>& command);
   // Positions the window's controls in its client area.
   void LayoutControls();
   HWND ListerWindow() const { return lister_; }

@@ -201,6 +201,30 @@ TEST_F(CommandsTest, CopyTakesTheFocusedCellOnlyWithExactlyCtrl) {
   EXPECT_EQ(ui::clipboardText(), L"before");
 }
 
+// Holds the clipboard from another thread, as another program may.
+class ClipboardHolder {
+ public:
+  ClipboardHolder()
+      : thread_([this] {
+          HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+          OpenClipboard(window);
+          held_ = true;
+          while (!release_) Sleep(5);
+          CloseClipboard();
+          DestroyWindow(window);
+        }) {
+    while (!held_) Sleep(5);
+  }
+  ~ClipboardHolder() {
+    release_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> held_{false}, release_{false};
+  std::thread thread_;
+};
+
 TEST_F(CommandsTest, ClipboardHeldByAnotherWindowIsRetriedThenReported) {
   HWND holder = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   std::atomic<int> phase{0};
@@ -220,20 +244,10 @@ TEST_F(CommandsTest, ClipboardHeldByAnotherWindowIsRetriedThenReported) {
   other.join();
   EXPECT_EQ(ui::clipboardText(), L"after a retry");
 
-  std::atomic<bool> release{false};
-  std::atomic<bool> held{false};
-  std::thread busy([&] {
-    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    OpenClipboard(window);
-    held = true;
-    while (!release) Sleep(5);
-    CloseClipboard();
-    DestroyWindow(window);
-  });
-  while (!held) Sleep(5);
-  EXPECT_THROW(ui::CopyToClipboard(L"never", holder), std::exception);
-  release = true;
-  busy.join();
+  {
+    ClipboardHolder busy;
+    EXPECT_THROW(ui::CopyToClipboard(L"never", holder), std::exception);
+  }
   DestroyWindow(holder);
 }
 
@@ -258,30 +272,6 @@ struct ErrorBoxes {
     texts.push_back(text);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
   }
-};
-
-// Holds the clipboard from another thread, as another program may.
-class ClipboardHolder {
- public:
-  ClipboardHolder()
-      : thread_([this] {
-          HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-          OpenClipboard(window);
-          held_ = true;
-          while (!release_) Sleep(5);
-          CloseClipboard();
-          DestroyWindow(window);
-        }) {
-    while (!held_) Sleep(5);
-  }
-  ~ClipboardHolder() {
-    release_ = true;
-    thread_.join();
-  }
-
- private:
-  std::atomic<bool> held_{false}, release_{false};
-  std::thread thread_;
 };
 
 // Points the temporary folder elsewhere for one scope.

@@ -39,6 +39,17 @@ class SignInWindow : public ListerWindowTest {
   void awaitDetachedCheck(TMainForm& form) {
     for (int i = 0; i < 1000 && !shownRows(form, ntVerifying).empty(); ++i) pumpFor(10);
   }
+  // The host closes the window while worker runs: the window goes at once,
+  // the worker soon after.
+  template <typename HandOver>
+  void closeWhileWorking(const std::weak_ptr<HandOver>& worker) {
+    ListCloseWindowImpl(window);
+    pumpFor(20);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(moduleState().Windows.empty());
+    for (int i = 0; i < 500 && !worker.expired(); ++i) pumpFor(10);
+    EXPECT_TRUE(worker.expired());
+  }
 };
 
 }  // namespace
@@ -84,13 +95,7 @@ TEST_F(SignInWindow, ClosingAtOnceWhileTheCheckRunsIsImmediate) {
   const auto path = folder.write("large.exe", image);
   TMainForm* form = open(path);
   ASSERT_NE(form, nullptr);
-  std::weak_ptr<WinTrustHandOver> worker = form->Sign->CheckWinTrust;
-  ListCloseWindowImpl(window);
-  pumpFor(20);
-  EXPECT_FALSE(IsWindow(window));
-  EXPECT_TRUE(moduleState().Windows.empty());
-  for (int i = 0; i < 500 && !worker.expired(); ++i) pumpFor(10);
-  EXPECT_TRUE(worker.expired());
+  closeWhileWorking(std::weak_ptr<WinTrustHandOver>(form->Sign->CheckWinTrust));
 }
 
 TEST_F(SignInWindow, NoHashCheckForASignatureFile) {
@@ -173,14 +178,9 @@ TEST_F(SignInWindow, ClosingWhileADetachedCheckReadsItsFileIsImmediate) {
   copy("signed_rsa_detached.p7s", "large.bin.p7s");
   TMainForm* form = open(folder.file("large.bin.p7s"));
   ASSERT_NE(form, nullptr);
-  std::weak_ptr<DetachedCheckHandOver> worker = form->Sign->CheckDetached;
+  const std::weak_ptr<DetachedCheckHandOver> worker = form->Sign->CheckDetached;
   pumpFor(20);  // the paint, then the held-back work that starts the worker
-  ListCloseWindowImpl(window);
-  pumpFor(20);
-  EXPECT_FALSE(IsWindow(window));
-  EXPECT_TRUE(moduleState().Windows.empty());
-  for (int i = 0; i < 500 && !worker.expired(); ++i) pumpFor(10);
-  EXPECT_TRUE(worker.expired());
+  closeWhileWorking(worker);
 }
 
 TEST_F(SignInWindow, SignedCommandsAreOfferedByContent) {
