@@ -1,7 +1,8 @@
 // A file's whole path through the viewer, without the window: bytes,
 // classification, the loader, every tab's caption and rows, and their text.
 // The file is offered under both names that choose a loader, and a password
-// prompt answers the fixtures' password once.
+// prompt answers the fixtures' password once; the structure tab is asked for
+// too, and a file that opens as nothing shows it alone.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -47,8 +48,9 @@ void showEntries(const zentrova::TDocuments& documents) {
   for (const auto& ctl : documents.CTLList) zentrova::WriteCTLEntriesXML(*ctl, ignore);
 }
 
-void load(const std::vector<uint8_t>& bytes, const wchar_t* fileName) {
+void load(const std::vector<uint8_t>& bytes, const wchar_t* fileName, bool showStructureTab) {
   zentrova::LoadSettings settings;
+  settings.ShowStructureTab = showStructureTab;
   bool asked = false;
   settings.Prompt = [&asked](const std::wstring&) -> std::optional<std::wstring> {
     if (asked) return std::nullopt;
@@ -73,7 +75,7 @@ void load(const std::vector<uint8_t>& bytes, const wchar_t* fileName) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::installFuzzPlatform();
   const std::vector<uint8_t> bytes(data, data + size);
-  load(bytes, L"input.cer");
-  load(bytes, L"input.pfx");
+  load(bytes, L"input.cer", true);
+  load(bytes, L"input.pfx", false);
   return 0;
 }

@@ -91,21 +91,6 @@ bool isText(ByteView bytes) {
   return true;
 }
 
-// The text of a file for the PEM, Base64 and hex readers, or nullopt when the
-// file is binary.
-std::optional<std::string> fileText(ByteView file) {
-  const bool utf16 = file.size() >= 2 && ((file[0] == 0xFF && file[1] == 0xFE) || (file[0] == 0xFE && file[1] == 0xFF));
-  if (utf16) {
-    if (file.size() % 2) return std::nullopt;
-    std::string text = textCharacters(file);
-    if (!isText(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) return std::nullopt;
-    return text;
-  }
-  // Checked before copying: most files that get here are large binaries.
-  const bool utf8Mark = file.size() >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF;
-  if (!isText(utf8Mark ? file.subspan(3) : file)) return std::nullopt;
-  return textCharacters(file);
-}
 
 // Bytes that start with an object followed by other bytes (a line break,
 // padding to a block size, a second object): the platform's query decodes the
@@ -147,6 +132,20 @@ const SignedMessage& messageOf(const Classification& object, std::optional<Signe
 }
 
 }  // namespace
+
+std::optional<std::string> fileText(ByteView file) {
+  const bool utf16 = file.size() >= 2 && ((file[0] == 0xFF && file[1] == 0xFE) || (file[0] == 0xFE && file[1] == 0xFF));
+  if (utf16) {
+    if (file.size() % 2) return std::nullopt;
+    std::string text = textCharacters(file);
+    if (!isText(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()))) return std::nullopt;
+    return text;
+  }
+  // Checked before copying: most files that get here are large binaries.
+  const bool utf8Mark = file.size() >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF;
+  if (!isText(utf8Mark ? file.subspan(3) : file)) return std::nullopt;
+  return textCharacters(file);
+}
 
 std::optional<Classification> classifyDecoded(Bytes bytes, FormatType format) {
   if (auto found = classifyBinaryParsed(bytes))

@@ -84,6 +84,10 @@ std::optional<Classification> classifyEmbeddedSignature(Bytes signature);
 // whose head says no holds none, however large it is.
 bool mayHoldObjects(ByteView head);
 
+// The text of a file for the PEM, Base64 and hex readers, or nullopt when the
+// file is binary.
+std::optional<std::string> fileText(ByteView file);
+
 // Bytes decoded from a text form (a PEM block, say): the object they are, or
 // the object they start with.
 std::optional<Classification> classifyDecoded(Bytes bytes, FormatType format);

@@ -45,8 +45,13 @@ ExtensionView readExtensionView(DerReader& list) {
   DerReader item = element.reader();
   ExtensionView view;
   view.whole = element.whole;
-  view.oid = item.read(asn::kTagOid).content;
-  if (!isWellFormedOid(view.oid)) fail("malformed extension OID");
+  const asn::Element oid = item.read(asn::kTagOid);
+  view.oid = oid.content;
+  if (!isWellFormedOid(view.oid)) {
+    FormatError error("malformed extension OID");
+    error.setPlace(oid.whole.data(), element.content);
+    throw error;
+  }
   if (item.nextIs(asn::kTagBoolean)) view.critical = item.readBoolean();
   view.value = item.read(asn::kTagOctetString).content;
   item.expectEnd();

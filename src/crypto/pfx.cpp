@@ -390,16 +390,20 @@ PfxContents importPfx(ByteView der, std::u16string_view password, const Primitiv
   }
 }
 
+void checkPfxOutline(ByteView der) {
+  DerReader outer(der, Encoding::Ber);
+  DerReader pfx = outer.readSequence();
+  outer.expectEnd();
+  if (integerValue(pfx.readIntegerBytes()) != 3) fail("PFX version 3 expected");
+  const ContentInfo info = parseContentInfo(pfx.read(asn::kTagSequence).whole);
+  if (info.contentType != kOidData && info.contentType != kOidSignedData) fail("PFX content neither data nor signed data");
+  if (!pfx.empty()) (void)pfx.read(asn::kTagSequence);
+  pfx.expectEnd();
+}
+
 bool looksLikePfx(ByteView der) {
   try {
-    DerReader outer(der, Encoding::Ber);
-    DerReader pfx = outer.readSequence();
-    outer.expectEnd();
-    if (integerValue(pfx.readIntegerBytes()) != 3) return false;
-    const ContentInfo info = parseContentInfo(pfx.read(asn::kTagSequence).whole);
-    if (info.contentType != kOidData && info.contentType != kOidSignedData) return false;
-    if (!pfx.empty()) (void)pfx.read(asn::kTagSequence);
-    pfx.expectEnd();
+    checkPfxOutline(der);
     return true;
   } catch (const asn::DerError&) {
     return false;

@@ -67,6 +67,8 @@ PfxContents importPfx(ByteView der, std::u16string_view password, const Primitiv
 // The outer shape of a PFX (version 3, data or signed-data content, optional
 // MAC), without a password; for classification.
 bool looksLikePfx(ByteView der);
+// The same check, failing with the reader's error where the shape breaks.
+void checkPfxOutline(ByteView der);
 
 // Password forms.
 Bytes bmpPassword(std::u16string_view password);  // UTF-16BE plus two zero bytes

@@ -160,8 +160,15 @@ CivilTime parseTime(uint8_t tag, ByteView text) {
 }
 
 CivilTime readTime(DerReader& reader) {
+  const ByteView rest = reader.rest();
   const asn::Element element = reader.read();
-  return parseTime(element.tag, element.content);
+  try {
+    return parseTime(element.tag, element.content);
+  } catch (asn::DerError& error) {
+    // A time that does not read is refused at its element.
+    error.setPlace(element.whole.data(), rest);
+    throw;
+  }
 }
 
 uint64_t integerValue(ByteView content) {

@@ -6,6 +6,25 @@ namespace {
 
 [[noreturn]] void fail(const char* what, DerErrorKind kind = DerErrorKind::BadValue) { throw DerError(what, kind); }
 
+// The same with the place where the bytes broke.
+[[noreturn]] void failAt(ByteView within, size_t position, const char* what,
+                         DerErrorKind kind = DerErrorKind::BadValue) {
+  DerError error(what, kind);
+  error.setPlace(within.data() + position, within);
+  throw error;
+}
+
+// Places an error of a typed read at its element, unless it has a place already.
+template <typename Read>
+auto placedAt(const Element& element, ByteView within, Read read) {
+  try {
+    return read();
+  } catch (DerError& error) {
+    if (!error.position()) error.setPlace(element.whole.data(), within);
+    throw;
+  }
+}
+
 }  // namespace
 
 const char* derErrorKindName(DerErrorKind kind) {
@@ -29,7 +48,7 @@ DerError DerError::unexpectedTag(uint8_t expected, uint8_t actual) {
 }
 
 DerReader Element::reader() const {
-  if (depth + 1 > kMaxDepth) fail("DER nesting too deep", DerErrorKind::TooDeep);
+  if (depth + 1 > kMaxDepth) failAt(whole, 0, "DER nesting too deep", DerErrorKind::TooDeep);
   return DerReader(content, encoding, depth + 1);
 }
 
@@ -39,7 +58,7 @@ DerReader::DerReader(ByteView bytes, Encoding encoding, int depth)
 }
 
 uint8_t DerReader::peekTag() const {
-  if (empty()) fail("DER: no element where one is required", DerErrorKind::ShortData);
+  if (empty()) failAt(bytes_, pos_, "DER: no element where one is required", DerErrorKind::ShortData);
   return bytes_[pos_];
 }
 
@@ -51,33 +70,37 @@ uint8_t DerReader::peekTag() const {
 Element DerReader::readAt(size_t& pos, bool multiByteTag) const {
   const size_t start = pos;
   const size_t size = bytes_.size();
-  if (pos >= size) fail("DER: element expected", DerErrorKind::ShortData);
+  if (pos >= size) failAt(bytes_, pos, "DER: element expected", DerErrorKind::ShortData);
   const uint8_t tag = bytes_[pos++];
   if ((tag & 0x1F) == 0x1F && encoding_ != Encoding::Lenient) {
-    if (!multiByteTag) throw DerError::unexpectedTag(0, tag);
-    if (pos < size && bytes_[pos] == 0x80) fail("DER: tag number with a leading zero group");
+    if (!multiByteTag) {
+      DerError error = DerError::unexpectedTag(0, tag);
+      error.setPlace(bytes_.data() + start, bytes_);
+      throw error;
+    }
+    if (pos < size && bytes_[pos] == 0x80) failAt(bytes_, start, "DER: tag number with a leading zero group");
     uint64_t number = 0;
     do {
-      if (pos >= size) fail("DER: tag number cut short", DerErrorKind::ShortData);
+      if (pos >= size) failAt(bytes_, start, "DER: tag number cut short", DerErrorKind::ShortData);
       number = number << 7 | (bytes_[pos] & 0x7F);
-      if (number > 0xFFFFFFFFull) fail("DER: tag number too large");
+      if (number > 0xFFFFFFFFull) failAt(bytes_, start, "DER: tag number too large");
     } while (bytes_[pos++] & 0x80);
-    if (number < 0x1F) fail("DER: tag number in the multi-byte form below 31");
+    if (number < 0x1F) failAt(bytes_, start, "DER: tag number in the multi-byte form below 31");
   }
-  if (pos >= size) fail("DER: length missing", DerErrorKind::ShortData);
+  if (pos >= size) failAt(bytes_, start, "DER: length missing", DerErrorKind::ShortData);
   const uint8_t first = bytes_[pos++];
   Element element;
   element.tag = tag;
   element.depth = depth_;
   element.encoding = encoding_;
   if (first < 0x80) {
-    if (first > size - pos) fail("DER: length beyond the data", DerErrorKind::ShortData);
+    if (first > size - pos) failAt(bytes_, start, "DER: length beyond the data", DerErrorKind::ShortData);
     element.content = bytes_.subspan(pos, first);
     pos += first;
   } else if (first == 0x80 && encoding_ == Encoding::Lenient) {
     element.content = bytes_.subspan(pos, 0);
   } else if (first == 0x80) {
-    if (encoding_ != Encoding::Ber || (tag & kConstructed) == 0) fail("DER: indefinite length", DerErrorKind::BadLength);
+    if (encoding_ != Encoding::Ber || (tag & kConstructed) == 0) failAt(bytes_, start, "DER: indefinite length", DerErrorKind::BadLength);
     const size_t contentStart = pos;
     const size_t eoc = findEndOfContents(pos, depth_ + 1);
     element.content = bytes_.subspan(contentStart, eoc - contentStart);
@@ -85,11 +108,11 @@ Element DerReader::readAt(size_t& pos, bool multiByteTag) const {
     pos = eoc + 2;
   } else {
     const unsigned count = first & 0x7F;
-    if (count > 4) fail("DER: length field too long", DerErrorKind::BadLength);
-    if (count > size - pos) fail("DER: length field cut short", DerErrorKind::ShortData);
+    if (count > 4) failAt(bytes_, start, "DER: length field too long", DerErrorKind::BadLength);
+    if (count > size - pos) failAt(bytes_, start, "DER: length field cut short", DerErrorKind::ShortData);
     uint64_t length = 0;
     for (unsigned i = 0; i < count; ++i) length = (length << 8) | bytes_[pos++];
-    if (length > size - pos) fail("DER: length beyond the data", DerErrorKind::ShortData);
+    if (length > size - pos) failAt(bytes_, start, "DER: length beyond the data", DerErrorKind::ShortData);
     element.content = bytes_.subspan(pos, static_cast<size_t>(length));
     pos += static_cast<size_t>(length);
   }
@@ -104,7 +127,7 @@ size_t DerReader::findEndOfContents(size_t start, int depth) const {
   DerReader inner(bytes_, encoding_, depth);
   inner.pos_ = start;
   while (true) {
-    if (inner.remaining() < 2) fail("DER: end-of-contents missing", DerErrorKind::ShortData);
+    if (inner.remaining() < 2) failAt(bytes_, inner.pos_, "DER: end-of-contents missing", DerErrorKind::ShortData);
     if (bytes_[inner.pos_] == 0 && bytes_[inner.pos_ + 1] == 0) return inner.pos_;
     (void)inner.readAt(inner.pos_);
   }
@@ -115,7 +138,11 @@ Element DerReader::read() { return readAt(pos_); }
 Element DerReader::readOpenType() { return readAt(pos_, true); }
 
 Element DerReader::read(uint8_t expectedTag) {
-  if (peekTag() != expectedTag) throw DerError::unexpectedTag(expectedTag, peekTag());
+  if (peekTag() != expectedTag) {
+    DerError error = DerError::unexpectedTag(expectedTag, peekTag());
+    error.setPlace(bytes_.data() + pos_, bytes_);
+    throw error;
+  }
   return readAt(pos_);
 }
 
@@ -126,21 +153,24 @@ std::optional<Element> DerReader::readOptional(uint8_t tag) {
 
 ByteView DerReader::readIntegerBytes() {
   const Element e = read(kTagInteger);
-  if (e.content.empty()) fail("DER: empty INTEGER");
+  if (e.content.empty()) failAt(bytes_, pos_ - e.whole.size(), "DER: empty INTEGER");
   return e.content;
 }
 
-std::string DerReader::readOid() { return oidFromContent(read(kTagOid).content); }
+std::string DerReader::readOid() {
+  const Element e = read(kTagOid);
+  return placedAt(e, bytes_, [&] { return oidFromContent(e.content); });
+}
 
 bool DerReader::readBoolean() {
   const Element e = read(kTagBoolean);
-  if (e.content.size() != 1) fail("DER: BOOLEAN of wrong size");
+  if (e.content.size() != 1) failAt(bytes_, pos_ - e.whole.size(), "DER: BOOLEAN of wrong size");
   return e.content[0] != 0;
 }
 
 ByteView DerReader::readBitString(unsigned* unusedBits) {
   const Element e = read(kTagBitString);
-  if (e.content.empty() || e.content[0] > 7) fail("DER: malformed BIT STRING");
+  if (e.content.empty() || e.content[0] > 7) failAt(bytes_, pos_ - e.whole.size(), "DER: malformed BIT STRING");
   if (unusedBits) *unusedBits = e.content[0];
   return e.content.subspan(1);
 }
@@ -151,8 +181,11 @@ Bytes DerReader::readOctetString() {
     const Element e = read();
     return Bytes(e.content.begin(), e.content.end());
   }
-  if (tag != (kTagOctetString | kConstructed) || encoding_ != Encoding::Ber)
-    throw DerError::unexpectedTag(kTagOctetString, tag);
+  if (tag != (kTagOctetString | kConstructed) || encoding_ != Encoding::Ber) {
+    DerError error = DerError::unexpectedTag(kTagOctetString, tag);
+    error.setPlace(bytes_.data() + pos_, bytes_);
+    throw error;
+  }
   // BER splits long strings into pieces, possibly nested.
   DerReader pieces = read().reader();
   Bytes joined;
@@ -164,7 +197,7 @@ Bytes DerReader::readOctetString() {
 }
 
 void DerReader::expectEnd() const {
-  if (!empty()) fail("DER: data after the last element", DerErrorKind::ExtraData);
+  if (!empty()) failAt(bytes_, pos_, "DER: data after the last element", DerErrorKind::ExtraData);
 }
 
 Element readSingle(ByteView bytes, Encoding encoding) {
@@ -188,17 +221,22 @@ void AppendHeader(Bytes& out, uint8_t tag, size_t length) {
 
 DerReader readSingleSequence(ByteView bytes) {
   const Element element = readSingle(bytes);
-  if (element.tag != kTagSequence) throw DerError::unexpectedTag(kTagSequence, element.tag);
+  if (element.tag != kTagSequence) {
+    DerError error = DerError::unexpectedTag(kTagSequence, element.tag);
+    error.setPlace(bytes.data(), bytes);
+    throw error;
+  }
   return element.reader();
 }
 
 uint32_t ReadBase128(ByteView bytes, size_t& position) {
+  const size_t start = position;
   uint64_t value = 0;
   while (true) {
-    if (position >= bytes.size()) fail("DER: OBJECT IDENTIFIER cut short");
+    if (position >= bytes.size()) failAt(bytes, start, "DER: OBJECT IDENTIFIER cut short");
     const uint8_t byte = bytes[position++];
     value = (value << 7) | (byte & 0x7F);
-    if (value > 0xFFFFFFFFull) fail("DER: OBJECT IDENTIFIER arc too large");
+    if (value > 0xFFFFFFFFull) failAt(bytes, start, "DER: OBJECT IDENTIFIER arc too large");
     if ((byte & 0x80) == 0) return static_cast<uint32_t>(value);
   }
 }

@@ -54,10 +54,23 @@ class DerError : public std::runtime_error {
   uint8_t expectedTag() const { return expected_; }
   uint8_t actualTag() const { return actual_; }
 
+  // Where the bytes broke, so that a viewer can point at it: the first byte the
+  // reader could not take, and the bytes of the value it was reading in (an
+  // element missing at their end points just past them). Null when the
+  // failure has no place in the input (a value refused as a whole).
+  const uint8_t* position() const { return position_; }
+  ByteView within() const { return within_; }
+  void setPlace(const uint8_t* position, ByteView within) {
+    position_ = position;
+    within_ = within;
+  }
+
  private:
   DerErrorKind kind_;
   uint8_t expected_ = 0;
   uint8_t actual_ = 0;
+  const uint8_t* position_ = nullptr;
+  ByteView within_;
 };
 
 inline constexpr uint8_t kTagBoolean = 0x01;

@@ -18,6 +18,7 @@ enum : int {
   kSignExts,
   kHideOID,
   kShowSignValue,
+  kShowStructureTab,
 };
 
 std::wstring windowText(HWND window) {
@@ -50,7 +51,7 @@ RECT comboBounds(int x, int y, int width, int rowHeight) { return {x, y, x + wid
 }  // namespace
 
 void TSettingsForm::create(HWND viewer) {
-  createFrame(viewer, {.className = L"ZentrovaSettingsForm", .caption = L"Settings", .client = {286, 291}});
+  createFrame(viewer, {.className = L"ZentrovaSettingsForm", .caption = L"Settings", .client = {286, 319}});
   addControl(L"STATIC", L"Text Font", SS_LEFT, {8, 11, 68, 25}, -1);
   cbMainFontName = addControl(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                               comboBounds(71, 8, 202, 14), kMainFont);
@@ -75,7 +76,9 @@ void TSettingsForm::create(HWND viewer) {
                          {8, 176, 8 + 265, 176 + 17}, kHideOID);
   chShowSignValue = addControl(L"BUTTON", L"Show signature value (encrypted hash)*", BS_AUTOCHECKBOX | WS_TABSTOP,
                                {8, 204, 8 + 265, 204 + 17}, kShowSignValue);
-  btnClose = addControl(L"BUTTON", L"Close", BS_DEFPUSHBUTTON | WS_TABSTOP, {105, 244, 105 + 75, 244 + 25}, IDOK);
+  chShowStructureTab = addControl(L"BUTTON", L"Show ASN.1 structure tab*", BS_AUTOCHECKBOX | WS_TABSTOP,
+                                  {8, 232, 8 + 265, 232 + 17}, kShowStructureTab);
+  btnClose = addControl(L"BUTTON", L"Close", BS_DEFPUSHBUTTON | WS_TABSTOP, {105, 272, 105 + 75, 272 + 25}, IDOK);
 
   for (const ui::FontFamily& family : ui::installedFontFamilies()) {
     SendMessageW(cbMainFontName, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(family.name.c_str()));
@@ -96,6 +99,7 @@ void TSettingsForm::TuneControls() {
   SetWindowTextW(edSignExts, Values.SignExts.c_str());
   setChecked(chHideOID, Values.HideOID);
   setChecked(chShowSignValue, Values.ShowSignValue);
+  setChecked(chShowStructureTab, Values.ShowStructureTab);
   tuning_ = false;
 }
 
@@ -134,6 +138,10 @@ bool TSettingsForm::onCommand(int id, int code, HWND control) {
       return true;
     case kShowSignValue:
       Values.ShowSignValue = checked(chShowSignValue);
+      changed(SettingsChange::Nothing);
+      return true;
+    case kShowStructureTab:
+      Values.ShowStructureTab = checked(chShowStructureTab);
       changed(SettingsChange::Nothing);
       return true;
     default:

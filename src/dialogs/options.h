@@ -20,6 +20,7 @@ struct SettingsValues {
   std::wstring SignExts;
   bool HideOID = false;
   bool ShowSignValue = false;
+  bool ShowStructureTab = false;
 };
 
 // What a change asks the viewer to redo.
@@ -37,7 +38,8 @@ class TSettingsForm : public ui::DialogWindow {
   void TuneControls();
 
   HWND cbMainFontName = nullptr, cbHexFontName = nullptr, edFontSize = nullptr, chColorize = nullptr,
-       edSignExts = nullptr, chHideOID = nullptr, chShowSignValue = nullptr, btnClose = nullptr;
+       edSignExts = nullptr, chHideOID = nullptr, chShowSignValue = nullptr, chShowStructureTab = nullptr,
+       btnClose = nullptr;
 
  protected:
   bool onCommand(int id, int code, HWND control) override;

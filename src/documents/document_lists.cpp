@@ -44,6 +44,7 @@ void TDocuments::ClearLists() {
   clear(CSRList);
   clear(PKList);
   clear(PubKeyList);
+  Structure.reset();
 }
 
 }  // namespace zentrova

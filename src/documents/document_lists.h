@@ -28,12 +28,15 @@ class TDocuments {
   std::vector<std::unique_ptr<TPK>> PKList;
   std::vector<std::unique_ptr<TPubKey>> PubKeyList;
   std::vector<std::unique_ptr<TCTL>> CTLList;
+  // The file's encodings element by element: alone when no document could be
+  // built, else after them when the settings ask for it.
+  std::unique_ptr<TStructure> Structure;
 
   // At least one document (a signed message alone does not count).
   bool HasDocuments() const;
   // The display name of a content type under this file's FormatType.
   std::wstring FormatString(uint32_t ContentType) const;
-  // Frees Sign, then every document, list by list.
+  // Frees Sign, then every document, list by list, then the structure.
   void ClearLists();
 };
 

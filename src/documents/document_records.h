@@ -20,6 +20,7 @@ enum TDocType : uint8_t {
   dtPK = 5,
   dtRPK = 6,  // no tab is of this kind: RSA private keys are dtPK documents
   dtPubKey = 7,
+  dtStructure = 8,  // the file's elements as read leniently, after every other tab
 };
 
 enum TNodeType : uint8_t {
@@ -41,8 +42,10 @@ enum TNodeType : uint8_t {
   // checked, and when it could not be read: not a verdict either way.
   ntVerifying = 14,
   ntNotChecked = 15,
+  // The element of a structure at which the file's parser stopped, with its complaint.
+  ntParseError = 16,
 };
-inline constexpr int kNodeTypeCount = 16;
+inline constexpr int kNodeTypeCount = 17;
 
 const char* docTypeName(TDocType type);
 const char* nodeTypeName(TNodeType type);

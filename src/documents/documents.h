@@ -8,3 +8,4 @@
 #include "documents/pk.h"
 #include "documents/pub_key.h"
 #include "documents/sign.h"
+#include "documents/structure.h"

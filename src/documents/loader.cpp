@@ -9,6 +9,7 @@
 #include "crypto/signed_message.h"
 #include "documents/document_lists.h"
 #include "documents/message_documents.h"
+#include "documents/structure_source.h"
 #include "documents/text.h"
 
 namespace zentrova {
@@ -32,13 +33,34 @@ bool addRequest(TDocuments& documents, const crypto::CertificateRequest& request
 
 }  // namespace
 
+namespace {
+
+void loadCertKeeping(TDocuments& documents, std::vector<uint8_t>& bytes, bool keepBytes);
+
+}  // namespace
+
 void LoadDocuments(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSettings& settings) {
   const std::wstring extension = lowerAsciiExtension(documents.FileName);
-  if (extension == L".pfx" || extension == L".p12") {
-    LoadPFX(documents, fileBytes, settings);
-  } else {
-    LoadCert(documents, std::move(fileBytes));
+  const std::wstring name = extension.empty() ? extension : extension.substr(1);
+  const bool pfx = extension == L".pfx" || extension == L".p12";
+  try {
+    if (pfx) {
+      LoadPFX(documents, fileBytes, settings);
+    } else {
+      // The bytes stay here unless a revocation list opens and takes them.
+      loadCertKeeping(documents, fileBytes, settings.ShowStructureTab);
+    }
+  } catch (const SilentAbort&) {
+    // A bundle that is one but does not open for its password is no broken file.
+    if (pfx && crypto::looksLikePfx(fileBytes)) throw;
+    std::unique_ptr<TStructure> structure = StructureOfFile(name, std::move(fileBytes), true);
+    if (!structure) throw;
+    documents.ClearLists();
+    documents.FormatType = structure->FormatType;
+    documents.Structure = std::move(structure);
+    return;
   }
+  if (settings.ShowStructureTab) documents.Structure = StructureOfFile(name, std::move(fileBytes), false);
 }
 
 namespace {
@@ -126,10 +148,16 @@ void LoadPemBlocks(TDocuments& documents, std::vector<crypto::PemBlock>& blocks,
 
 }  // namespace
 
-void LoadCert(TDocuments& documents, std::vector<uint8_t> bytes) {
+void LoadCert(TDocuments& documents, std::vector<uint8_t> bytes) { loadCertKeeping(documents, bytes, false); }
+
+namespace {
+
+// LoadCert, with the bytes left to the caller unless a revocation list takes
+// them (never with keepBytes).
+void loadCertKeeping(TDocuments& documents, std::vector<uint8_t>& bytes, bool keepBytes) {
   using crypto::ContentType;
   using crypto::FormatType;
-  std::optional<crypto::Classification> found = crypto::classify(bytes, &bytes);
+  std::optional<crypto::Classification> found = crypto::classify(bytes, keepBytes ? nullptr : &bytes);
   if (found) {
     documents.FormatType = static_cast<uint32_t>(found->formatType);
     if (!found->pemBlocks.empty()) {
@@ -156,6 +184,8 @@ void LoadCert(TDocuments& documents, std::vector<uint8_t> bytes) {
   }
   if (!documents.HasDocuments()) throw SilentAbort();
 }
+
+}  // namespace
 
 void LoadEmbeddedSignature(TDocuments& documents, std::vector<uint8_t> signature) {
   std::optional<crypto::Classification> found = crypto::classifyEmbeddedSignature(std::move(signature));

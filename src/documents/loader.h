@@ -34,12 +34,17 @@ struct LoadSettings {
   PasswordPrompt Prompt;         // none: a PFX that needs a password stays closed
   std::wstring LastPFXPassword;  // tried first; on return, the one that opened a PFX
   crypto::PfxLimits PfxLimits;
+  // The structure tab after the documents of a file that opens (a file that
+  // claims to be an object and opens as none shows it alone, always).
+  bool ShowStructureTab = false;
 };
 
 // Chooses the loader by the extension of documents.FileName and fills the
-// document lists from the file's bytes; throws SilentAbort when the file
-// yields no document. The bytes are taken: a revocation list, which may run to
-// tens of megabytes, keeps them as its own instead of a copy.
+// document lists from the file's bytes. A file that yields no document shows
+// its structure when it claims to be an object; otherwise the load throws
+// SilentAbort. The bytes are taken: a revocation list, which may run to tens
+// of megabytes, keeps them as its own instead of a copy (unless the structure
+// tab is asked for, which keeps them).
 void LoadDocuments(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSettings& settings);
 
 // An executable's documents from its embedded signature alone, as

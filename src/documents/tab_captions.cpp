@@ -4,8 +4,8 @@ namespace zentrova {
 
 TabCounts CountTabs(const TDocuments& d) {
   auto size = [](const auto& list) { return static_cast<int32_t>(list.size()); };
-  return {d.Sign != nullptr, size(d.CTLList), size(d.CertList), size(d.CRLList),
-          size(d.CSRList),   size(d.PKList),  size(d.PubKeyList)};
+  return {d.Sign != nullptr, size(d.CTLList), size(d.CertList),   size(d.CRLList),
+          size(d.CSRList),   size(d.PKList),  size(d.PubKeyList), d.Structure ? 1 : 0};
 }
 
 std::wstring DocumentTabCaption(const TDocuments& d, int32_t TabIndex) {

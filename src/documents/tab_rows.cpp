@@ -4,6 +4,7 @@
 #include "documents/key_rows.h"
 #include "documents/sign_rows.h"
 #include "documents/list_rows.h"
+#include "documents/structure_rows.h"
 
 namespace zentrova {
 
@@ -35,6 +36,9 @@ void BuildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, 
     case dtPubKey:
       BuildPubKeyRows(rows, *documents.PubKeyList.at(static_cast<size_t>(GetPubKeyIdxByTab(counts, TabIndex))),
                       documents);
+      break;
+    case dtStructure:
+      if (documents.Structure) BuildStructureRows(rows, *documents.Structure);
       break;
     default:
       break;

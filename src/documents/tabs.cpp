@@ -8,7 +8,7 @@
 namespace zentrova {
 
 int32_t tabCount(const TabCounts& c) {
-  return (c.HasSign ? 1 : 0) + c.CTL + c.Cert + c.CRL + c.CSR + c.PK + c.PubKey;
+  return (c.HasSign ? 1 : 0) + c.CTL + c.Cert + c.CRL + c.CSR + c.PK + c.PubKey + c.Structure;
 }
 
 namespace {
@@ -25,6 +25,7 @@ TDocType GetDocTypeByTab(const TabCounts& c, int32_t ATabIndex) {
   if (ATabIndex < (end += c.CRL)) return dtCRL;
   if (ATabIndex < (end += c.CSR)) return dtCSR;
   if (ATabIndex < (end += c.PK)) return dtPK;
+  if (c.Structure > 0 && ATabIndex >= end + c.PubKey) return dtStructure;
   return dtPubKey;
 }
 
@@ -68,6 +69,8 @@ std::wstring captionForKind(TDocType type) {
       return L"Private Key";
     case dtPubKey:
       return L"Public Key";
+    case dtStructure:
+      return L"ASN.1 structure";
     default:
       return {};
   }
@@ -90,6 +93,8 @@ TColor tabFontColor(TDocType type, bool Signing, bool SelfSigned) {
       return 0x808000;
     case dtPubKey:
       return 0x008080;
+    case dtStructure:
+      return 0x505050;
   }
   return 0;
 }

@@ -4,7 +4,8 @@
 // Drawing them is the viewer's (viewer/tab_drawing.h).
 //
 // Order: the signed message's "Signatures" tab, then every CTL, certificate,
-// CRL, request, private key and public key, each in list order.
+// CRL, request, private key and public key, each in list order, then the
+// file's structure.
 
 #include <cstdint>
 #include <string>
@@ -22,11 +23,13 @@ struct TabCounts {
   int32_t CSR = 0;
   int32_t PK = 0;
   int32_t PubKey = 0;
+  int32_t Structure = 0;  // 0 or 1
 };
 
 int32_t tabCount(const TabCounts& counts);
 
-// The kind of the tab; an index past the private keys counts as a public key.
+// The kind of the tab; an index past the private keys counts as a public key,
+// or as the structure when there is one.
 TDocType GetDocTypeByTab(const TabCounts& counts, int32_t ATabIndex);
 // Positions in the document lists. No range check: callers ask only for a tab
 // of the matching kind.

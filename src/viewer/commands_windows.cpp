@@ -15,7 +15,8 @@ void TMainForm::DeleteTemporaryFiles() noexcept {
 
 void TMainForm::mnSettingsClick() {
   dialogs::SettingsValues values{Settings.MainFontName, Settings.HexFontName, Settings.FontSize, Settings.Colorize,
-                                 Settings.SignExts,     Settings.HideOID,     Settings.ShowSignValue};
+                                 Settings.SignExts,     Settings.HideOID,     Settings.ShowSignValue,
+                                 Settings.ShowStructureTab};
   auto apply = [this](const dialogs::SettingsValues& v) {
     Settings.MainFontName = v.MainFontName;
     Settings.HexFontName = v.HexFontName;
@@ -24,6 +25,7 @@ void TMainForm::mnSettingsClick() {
     Settings.SignExts = v.SignExts;
     Settings.HideOID = v.HideOID;
     Settings.ShowSignValue = v.ShowSignValue;
+    Settings.ShowStructureTab = v.ShowStructureTab;
   };
   const bool open = RunModal([&] {
     dialogs::ShowSettingsForm(handle(), values, [&](dialogs::SettingsChange change) {

@@ -51,7 +51,7 @@ std::optional<crypto::SignedMessage> ReadSignedMessage(const std::wstring& fileN
   return crypto::signedMessageOf(std::move(*found));
 }
 
-void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt) {
+void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt, bool ShowStructureTab) {
   const ViewedFile file(documents.FileName);
   // An executable's signature is found from its headers: the file (an
   // installer of gigabytes, perhaps) is never read whole here; the trust
@@ -68,6 +68,7 @@ void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt) {
   std::vector<uint8_t> bytes = file.readWhole();
   LoadSettings settings;
   settings.Prompt = prompt;
+  settings.ShowStructureTab = ShowStructureTab;
   settings.LastPFXPassword = moduleState().LastPFXPassword;
   // A PFX that opened is remembered even when it held no certificate.
   try {

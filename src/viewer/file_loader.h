@@ -13,8 +13,10 @@ namespace zentrova {
 
 // Reads documents.FileName and fills the document lists, asking for a PFX
 // password through prompt and remembering the one that opened a PFX for the
-// module's later files; throws SilentAbort when the file yields no document.
-void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt);
+// module's later files; adds the structure tab after the documents when
+// ShowStructureTab is set. Throws SilentAbort when the file yields nothing to
+// show (an executable without a signature, a file that is no object).
+void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt, bool ShowStructureTab = false);
 
 // The whole file; throws when it cannot be read.
 std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName);

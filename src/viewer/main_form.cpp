@@ -55,7 +55,7 @@ TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName)
     return ui::InputQuery(ListerHandle, L"Password", L"Enter password:", lastTried, true);
   };
   try {
-    loaderSlot()(*this, prompt);
+    loaderSlot()(*this, prompt, Settings.ShowStructureTab);
   } catch (...) {
     ClearLists();
     throw;

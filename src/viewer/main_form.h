@@ -55,7 +55,7 @@ class TMainForm : public ui::Window, public TDocuments {
   ~TMainForm() override;
 
   // Fills the document lists; the real loader unless a test put another in.
-  using Loader = void (*)(TDocuments& documents, const PasswordPrompt& prompt);
+  using Loader = void (*)(TDocuments& documents, const PasswordPrompt& prompt, bool ShowStructureTab);
   static void SetLoaderForTesting(Loader loader);
 
   // --- controls ---

@@ -69,6 +69,7 @@ TSettings readSettingsFile(const std::filesystem::path& path) {
     s.SignExts = ini.readString(kSection, L"SignExts", d.SignExts);
     s.HideOID = readInteger(ini, L"HideOID", d.HideOID ? 1 : 0) != 0;
     s.ShowSignValue = readInteger(ini, L"ShowSignValue", d.ShowSignValue ? 1 : 0) != 0;
+    s.ShowStructureTab = readInteger(ini, L"ShowStructureTab", d.ShowStructureTab ? 1 : 0) != 0;
     return s;
   } catch (...) {
     return kDefaultSettings;
@@ -86,6 +87,7 @@ void writeSettingsFile(const std::filesystem::path& path, const TSettings& s) {
   ini.writeString(kSection, L"SignExts", s.SignExts);
   ini.writeString(kSection, L"HideOID", flag(s.HideOID));
   ini.writeString(kSection, L"ShowSignValue", flag(s.ShowSignValue));
+  ini.writeString(kSection, L"ShowStructureTab", flag(s.ShowStructureTab));
   ini.save();
 }
 

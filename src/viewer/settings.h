@@ -17,6 +17,7 @@ struct TSettings {
   std::wstring SignExts = L"sgn;sig;p7s";
   bool HideOID = false;
   bool ShowSignValue = false;
+  bool ShowStructureTab = false;  // the structure tab also after the documents of files that open
 };
 
 inline const TSettings kDefaultSettings{};
@@ -28,7 +29,7 @@ std::optional<int32_t> parseSettingInteger(const std::wstring& text);
 // Reads the "Main" section; a missing key gives its default, a file that cannot
 // be read gives all defaults.
 TSettings readSettingsFile(const std::filesystem::path& path);
-// Writes the eight keys in their order, keeping every other section and key.
+// Writes the nine keys in their order, keeping every other section and key.
 // Throws on failure; the callers ignore it.
 void writeSettingsFile(const std::filesystem::path& path, const TSettings& settings);
 

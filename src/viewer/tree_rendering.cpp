@@ -54,6 +54,8 @@ TextLook paintTextLook(TextLook look, const TNodeRec& rec, int column, ui::TextT
     color(kMaroon);
   if (column == 1 && NodeIsHEX(&rec)) look.fontName = hexFontName;
   if (column == 1 && kind == ntDateOut) color(kRed);
+  // The element at which a parser stopped: in the tree's colour of what is wrong.
+  if (kind == ntParseError && normal) color(kRed);
   if (column == 1 && kind == ntVerified && normal) color(kGreen);
   if (column == 1 && kind == ntNotVerified && normal) color(kRed);
   if (column == 1 && (kind == ntDetached || kind == ntVerifying)) color(kMediumGrey);

@@ -127,8 +127,12 @@ TEST(KeyLoading, PemBlocksOfEveryKeyKindInTabOrder) {
   EXPECT_EQ(documents->PubKeyList[0]->PublicKey.Len0, 1024u);
 }
 
-TEST(KeyLoading, BinaryRsaKeyDoesNotOpen) {
-  EXPECT_THROW(load("key_rsa2048_pkcs1.der"), SilentAbort);
+TEST(KeyLoading, BinaryRsaKeyOpensAsItsStructureOnly) {
+  const auto documents = load("key_rsa2048_pkcs1.der");
+  EXPECT_TRUE(documents->PKList.empty());
+  const TabCounts counts = CountTabs(*documents);
+  ASSERT_EQ(tabCount(counts), 1);
+  EXPECT_EQ(GetDocTypeByTab(counts, 0), dtStructure);
 }
 
 TEST(KeyDocuments, RequestWithEveryAttributeKind) {

@@ -64,8 +64,9 @@ TEST(Loader, FilesAndTheirDocuments) {
       {"cert_rsa2048_utf16.pem", true, 2, {dtCert}},
       {"cert_rsa2048_asn_prefix.txt", true, 3, {dtCert}},
       {"cert_rsa2048_spaced_hex.txt", true, 3, {dtCert}},
-      // Base64 without armour is recognised, but only armoured blocks are read.
-      {"cert_rsa2048_no_armour.b64", false, 0, {}},
+      // Base64 without armour is recognised, but only armoured blocks are read: the
+      // text decodes to DER, so it shows its structure.
+      {"cert_rsa2048_no_armour.b64", true, 2, {dtStructure}},
       {"pem_bundle_cert_crl_pubkey.pem", true, 2, {dtCert, dtCRL, dtPubKey}},
       {"pem_certificate_closed_by_end_public_key.pem", true, 2, {dtCert}},
       // The certificate of a trusted certificate block; its trust settings are not a document.
@@ -78,9 +79,10 @@ TEST(Loader, FilesAndTheirDocuments) {
       {"crl_two_entries_reason.der", true, 1, {dtCRL}},
       {"key_rsa2048_pkcs8.der", true, 1, {dtPK}},
       {"pubkey_rsa2048.der", true, 1, {dtPubKey}},
-      // A bare RSA key is read only inside PEM.
-      {"key_rsa2048_pkcs1.der", false, 0, {}},
-      {"signed_without_certificates.p7s", false, 0, {}},
+      // A bare RSA key is read only inside PEM; a message without certificates
+      // has no document. Both claim to be objects and show their structure.
+      {"key_rsa2048_pkcs1.der", true, 1, {dtStructure}},
+      {"signed_without_certificates.p7s", true, 1, {dtStructure}},
       {"content.txt", false, 0, {}},
       // An object followed by other bytes opens with the object alone.
       {"cert_rsa2048_then_crlf.der", true, 1, {dtCert}},
@@ -226,10 +228,12 @@ TEST_F(PfxLoader, WrongRememberedPasswordPrefillsThePrompt) {
 TEST_F(PfxLoader, OnlyTheExtensionChoosesThePfxLoader) {
   for (const wchar_t* name : {L"C:\\keys\\bundle.P12", L"bundle.pfx", L"/home/a.b/bundle.p12"})
     EXPECT_TRUE(load("pfx_empty_password.pfx", {}, name).opened) << name;
-  for (const wchar_t* name : {L"bundle.cer", L"bundle.pfx\\inside", L"bundle"})
+  for (const wchar_t* name : {L"bundle.pfx\\inside", L"bundle"})
     EXPECT_FALSE(load("pfx_empty_password.pfx", {}, name).opened) << name;
-  // A certificate named .pfx is no bundle.
-  EXPECT_FALSE(load("cert_rsa2048.der", answering({}), L"cert.pfx").opened);
+  // Named as another object, a bundle shows its structure; a certificate named
+  // .pfx is no bundle, and shows where it stops being one.
+  EXPECT_EQ(load("pfx_empty_password.pfx", {}, L"bundle.cer").kinds, std::vector<TDocType>{dtStructure});
+  EXPECT_EQ(load("cert_rsa2048.der", answering({}), L"cert.pfx").kinds, std::vector<TDocType>{dtStructure});
 }
 
 TEST(Loader, PemLinesAreTrimmedAndUnknownLabelsIgnored) {

@@ -32,7 +32,7 @@ using testing_support::pump;
 using testing_support::TempFolder;
 
 // Tabs: Signatures, CTL, two certificates, CRL, public key.
-void everyKind(TDocuments& documents, const PasswordPrompt&) {
+void everyKind(TDocuments& documents, const PasswordPrompt&, bool) {
   documents.Sign = std::make_unique<TSign>();
   // The list's own certificates stay out of these tabs.
   TDocuments carried;

@@ -64,7 +64,7 @@ std::vector<uint8_t> testCertificate() {
 
 // Loads one certificate document whatever the file holds, or nothing for a
 // file whose name says so.
-void fakeLoader(TDocuments& form, const PasswordPrompt&) {
+void fakeLoader(TDocuments& form, const PasswordPrompt&, bool) {
   if (form.FileName.find(L"empty") != std::wstring::npos) throw SilentAbort();
   form.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(testCertificate())));
 }
@@ -243,8 +243,8 @@ TEST(DetectString, IsCutToTheBufferAndAlwaysTerminated) {
 TEST_F(MainFormTest, WheelOverTheTabRowScrollsTheTabsNotTheTree) {
   ListerWindow narrow;
   MoveWindow(narrow.handle(), 0, 0, 160, 300, FALSE);
-  TMainForm::SetLoaderForTesting([](TDocuments& documents, const PasswordPrompt& prompt) {
-    for (int i = 0; i < 6; ++i) fakeLoader(documents, prompt);
+  TMainForm::SetLoaderForTesting([](TDocuments& documents, const PasswordPrompt& prompt, bool) {
+    for (int i = 0; i < 6; ++i) fakeLoader(documents, prompt, false);
   });
   const std::wstring file = folder.file("many.cer").wstring();
   HWND window = ListLoadImpl(narrow.handle(), file.c_str());

@@ -8,7 +8,7 @@
 using namespace zentrova;
 using testing_support::TempFolder;
 
-TEST(Settings, MissingFileGivesDefaultsAndSaveWritesEightKeysInOrder) {
+TEST(Settings, MissingFileGivesDefaultsAndSaveWritesNineKeysInOrder) {
   TempFolder folder;
   const auto path = folder.file("Zentrova.ini");
   const TSettings s = readSettingsFile(path);
@@ -20,11 +20,12 @@ TEST(Settings, MissingFileGivesDefaultsAndSaveWritesEightKeysInOrder) {
   EXPECT_EQ(s.SignExts, L"sgn;sig;p7s");
   EXPECT_FALSE(s.HideOID);
   EXPECT_FALSE(s.ShowSignValue);
+  EXPECT_FALSE(s.ShowStructureTab);
 
   writeSettingsFile(path, s);
   EXPECT_EQ(folder.read("Zentrova.ini"),
             "[Main]\r\nMainFontName=Tahoma\r\nHexFontName=Courier New\r\nFontSize=10\r\nColWidth=350\r\n"
-            "Colorize=1\r\nSignExts=sgn;sig;p7s\r\nHideOID=0\r\nShowSignValue=0\r\n");
+            "Colorize=1\r\nSignExts=sgn;sig;p7s\r\nHideOID=0\r\nShowSignValue=0\r\nShowStructureTab=0\r\n");
   EXPECT_FALSE(std::filesystem::exists(folder.file("Zentrova.ini.tmp")));
 }
 
@@ -32,13 +33,14 @@ TEST(Settings, ValuesParseAsDecimalOrHexElseTheKeysDefault) {
   TempFolder folder;
   const auto path = folder.write("Zentrova.ini",
                                  "[main]\r\nfontsize=abc\r\nColorize=0x0\r\nHideOID=2\r\nColWidth=0x100\r\n"
-                                 "ShowSignValue = 1 \r\nMainFontName=Segoe UI\r\n");
+                                 "ShowSignValue = 1 \r\nMainFontName=Segoe UI\r\nShowStructureTab=1\r\n");
   const TSettings s = readSettingsFile(path);
   EXPECT_EQ(s.FontSize, 10);
   EXPECT_FALSE(s.Colorize);
   EXPECT_TRUE(s.HideOID);
   EXPECT_EQ(s.ColWidth, 256u);
   EXPECT_TRUE(s.ShowSignValue);
+  EXPECT_TRUE(s.ShowStructureTab);
   EXPECT_EQ(s.MainFontName, L"Segoe UI");
   EXPECT_EQ(s.HexFontName, L"Courier New");
 }

@@ -196,14 +196,14 @@ TEST(ToolWindows, AboutBoxReadsTheVersionResource) {
 }
 
 // A viewer window with three certificates behind a signed message.
-void threeCertificates(TDocuments& documents, const PasswordPrompt&) {
+void threeCertificates(TDocuments& documents, const PasswordPrompt&, bool) {
   documents.Sign = std::make_unique<TSign>();
   for (const char* name : {"cert_rsa2048.der", "ca_rsa2048.der", "cert_v1_no_extensions.der"})
     documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(fixtureBytes(name))));
   documents.CertList[1]->Signing = true;
 }
 
-void noCertificates(TDocuments& documents, const PasswordPrompt&) { documents.Sign = std::make_unique<TSign>(); }
+void noCertificates(TDocuments& documents, const PasswordPrompt&, bool) { documents.Sign = std::make_unique<TSign>(); }
 
 class ViewerToolWindows : public ::testing::Test {
  protected:

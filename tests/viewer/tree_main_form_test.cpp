@@ -45,7 +45,7 @@ class EscCountingLister {
   }
 };
 
-void oneCertificate(TDocuments& documents, const PasswordPrompt&) {
+void oneCertificate(TDocuments& documents, const PasswordPrompt&, bool) {
   std::ifstream in(std::string(ZENTROVA_FIXTURES) + "/cert_rsa2048.der", std::ios::binary);
   const std::vector<uint8_t> der{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   documents.CertList.push_back(std::make_unique<TCert>(crypto::parseCertificate(der)));

@@ -26,7 +26,7 @@ namespace {
 using namespace zentrova;
 
 int usage() {
-  std::fputs("usage: zdump [--json] [--wait] [--password P] FILE...\n", stderr);
+  std::fputs("usage: zdump [--json] [--wait] [--structure] [--password P] FILE...\n", stderr);
   return 2;
 }
 
@@ -47,13 +47,14 @@ void validateAll(TDocuments& documents) {
 
 int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
-  bool json = false, wait = false;
+  bool json = false, wait = false, structure = false;
   std::optional<std::wstring> password;
   std::vector<std::wstring> files;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--json") json = true;
     else if (arg == L"--wait") wait = true;
+    else if (arg == L"--structure") structure = true;
     else if (arg == L"--password" && i + 1 < argc) password = argv[++i];
     else if (arg.rfind(L"--", 0) == 0) return usage();
     else files.push_back(arg);
@@ -76,7 +77,7 @@ int wmain(int argc, wchar_t** argv) {
       return password;
     };
     try {
-      LoadDocuments(documents, prompt);
+      LoadDocuments(documents, prompt, structure);
       result.opened = true;
     } catch (const SilentAbort&) {
     } catch (const std::exception& e) {
