@@ -300,3 +300,10 @@ python3 "$HERE/make-search-fixtures.py"
 # (python3 tests/make-signature-fixtures.py)
 # ---------------------------------------------------------------------------
 python3 "$HERE/make-signature-fixtures.py"
+
+# ---------------------------------------------------------------------------
+# Objects broken in one place each (cut short, a wrong tag, a bad length,
+# garbage, a bad OID, a bad time) for the structure tab, from fixed bytes
+# (python3 tests/make-structure-fixtures.py)
+# ---------------------------------------------------------------------------
+python3 "$HERE/make-structure-fixtures.py"

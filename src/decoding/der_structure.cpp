@@ -59,25 +59,38 @@ bool isEndOfContents(const Header& header) {
   return header.fault == HeaderFault::None && header.tag == 0 && !header.indefinite && header.length == 0;
 }
 
-// Universal types that an OCTET STRING may hold on their own (a key
-// identifier, a key usage): any other primitive is taken for plain bytes.
-bool mayStandAlone(uint8_t tag) {
-  switch (tag) {
-    case kTagBoolean:
-    case kTagInteger:
-    case kTagBitString:
-    case kTagOctetString:
-    case kTagOid:
-    case kTagEnumerated:
-    case kTagUtf8String:
-    case kTagPrintableString:
-    case kTagIa5String:
-    case kTagUtcTime:
-    case kTagGeneralizedTime:
-    case kTagBmpString:
-      return true;
-    default:
-      return false;
+// Whether the content of an OCTET STRING is one primitive an extension holds
+// on its own (a key identifier, a key usage, a CA version), valid as DER: any
+// other is taken for plain bytes, as a hash that happens to read as an
+// element must be.
+bool standsAlone(ByteView content) {
+  try {
+    const Element element = readSingle(content);
+    const ByteView value = element.content;
+    switch (element.tag) {
+      case kTagBoolean:
+        return value.size() == 1 && (value[0] == 0 || value[0] == 0xFF);
+      case kTagInteger:
+      case kTagEnumerated:
+        // Minimal: no leading byte that only repeats the sign.
+        return !value.empty() && (value.size() == 1 || (!(value[0] == 0 && value[1] < 0x80) &&
+                                                        !(value[0] == 0xFF && value[1] >= 0x80)));
+      case kTagBitString:
+        return !value.empty() && value[0] <= 7;
+      case kTagOid:
+        (void)oidFromContent(value);
+        return true;
+      case kTagOctetString:
+      case kTagUtf8String:
+      case kTagPrintableString:
+      case kTagIa5String:
+      case kTagBmpString:
+        return true;
+      default:
+        return false;
+    }
+  } catch (const DerError&) {
+    return false;
   }
 }
 
@@ -86,14 +99,17 @@ class Walker {
   Walker(ByteView bytes, const StructureLimits& limits) : bytes_(bytes), limits_(limits) {}
 
   std::vector<StructureItem> run() {
-    (void)walk(0, bytes_.size(), 0, false);
+    (void)walk(0, bytes_.size(), 0, false, true);
     return std::move(items_);
   }
 
  private:
   // Lists the elements in [begin, end) at depth; with untilEndOfContents the
-  // level ends after an end-of-contents element. Returns where it ended.
-  size_t walk(size_t begin, size_t end, int depth, bool untilEndOfContents) {
+  // level ends after an end-of-contents element. dataEnd: end is where the
+  // bytes end (the level is the top one, or its parent is cut short), so an
+  // element running past it is cut short rather than past its parent.
+  // Returns where the level ended.
+  size_t walk(size_t begin, size_t end, int depth, bool untilEndOfContents, bool dataEnd) {
     closed_ = false;
     size_t pos = begin;
     while (pos < end) {
@@ -112,7 +128,7 @@ class Walker {
         items_.push_back(run);
         return end;
       }
-      pos = element(header, pos, end, depth);
+      pos = element(header, pos, end, depth, dataEnd);
       if (untilEndOfContents && isEndOfContents(header)) {
         closed_ = true;
         return pos;
@@ -123,7 +139,7 @@ class Walker {
   }
 
   // Lists one element and its children; returns the position after it.
-  size_t element(const Header& header, size_t pos, size_t end, int depth) {
+  size_t element(const Header& header, size_t pos, size_t end, int depth, bool dataEnd) {
     ++listed_;
     const size_t index = items_.size();
     items_.emplace_back();
@@ -139,7 +155,7 @@ class Walker {
     const size_t contentStart = pos + header.headerLength;
     const size_t available = end - contentStart;
     if (header.indefinite) {
-      const size_t after = children(contentStart, end, depth, true);
+      const size_t after = children(contentStart, end, depth, true, dataEnd);
       const bool closed = closed_;
       StructureItem& item = items_[index];
       item.bytes = bytes_.subspan(contentStart, after - contentStart);
@@ -148,7 +164,7 @@ class Walker {
         // The end-of-contents never came: its two bytes are what is missing.
         item.length += 2;
         item.missing = 2;
-        item.pastParent = end != bytes_.size();
+        item.pastParent = !dataEnd;
       }
       return after;
     }
@@ -158,19 +174,19 @@ class Walker {
       StructureItem& item = items_[index];
       item.length = cut ? static_cast<size_t>(std::min<uint64_t>(header.length, SIZE_MAX)) : present;
       item.missing = cut ? item.length - present : 0;
-      item.pastParent = cut && end != bytes_.size();
+      item.pastParent = cut && !dataEnd;
       item.bytes = bytes_.subspan(contentStart, present);
     }
     const size_t contentEnd = contentStart + present;
     if (header.tag & kConstructed) {
-      (void)children(contentStart, contentEnd, depth, false);
+      (void)children(contentStart, contentEnd, depth, false, cut);
     } else if (!cut) {
       encapsulated(index, contentStart, contentEnd, depth);
     }
     return contentEnd;
   }
 
-  size_t children(size_t begin, size_t end, int depth, bool untilEndOfContents) {
+  size_t children(size_t begin, size_t end, int depth, bool untilEndOfContents, bool dataEnd) {
     closed_ = false;
     if (begin >= end) return begin;
     if (depth + 1 > limits_.maxDepth) {
@@ -182,7 +198,7 @@ class Walker {
       items_.push_back(deep);
       return end;
     }
-    return walk(begin, end, depth + 1, untilEndOfContents);
+    return walk(begin, end, depth + 1, untilEndOfContents, dataEnd);
   }
 
   // An OCTET STRING holding one complete element, or a BIT STRING without
@@ -198,12 +214,12 @@ class Walker {
       inner = begin + 1;
     } else if (tag != kTagOctetString || end - begin < 2) {
       return;
-    } else if ((bytes_[begin] & kConstructed) == 0 && !mayStandAlone(bytes_[begin])) {
+    } else if ((bytes_[begin] & kConstructed) == 0 && !standsAlone(bytes_.subspan(begin, end - begin))) {
       return;
     }
     if (depth + 1 > limits_.maxDepth || !IsCompleteElement(bytes_.subspan(inner, end - inner), depth + 1)) return;
     items_[index].encapsulates = true;
-    (void)walk(inner, end, depth + 1, false);
+    (void)walk(inner, end, depth + 1, false, false);
   }
 
   // The siblings from pos on, counted from their headers.

@@ -32,6 +32,10 @@ TEST(Tabs, IndexArithmeticBothWays) {
       {"two requests, second", {false, 0, 1, 0, 2, 0, 0}, 2, dtCSR, 1},
       {"two private keys, second", {false, 1, 0, 0, 0, 2, 3}, 2, dtPK, 1},
       {"third public key", {false, 1, 0, 0, 0, 2, 3}, 5, dtPubKey, 2},
+      // The structure comes after everything, or alone.
+      {"structure last", {true, 1, 1, 1, 1, 1, 1, 1}, 7, dtStructure, -1},
+      {"public key before the structure", {false, 0, 0, 0, 0, 0, 1, 1}, 0, dtPubKey, 0},
+      {"structure alone", {false, 0, 0, 0, 0, 0, 0, 1}, 0, dtStructure, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,6 +59,7 @@ TEST(Tabs, IndexArithmeticBothWays) {
   EXPECT_EQ(GetTabByCertIdx({true, 0, 2, 1, 0, 0, 0}, 1), 2);
   EXPECT_EQ(GetTabByCertIdx({false, 0, 2, 1, 0, 0, 0}, 1), 1);
   EXPECT_EQ(tabCount({true, 1, 1, 1, 1, 1, 1}), 7);
+  EXPECT_EQ(tabCount({true, 1, 1, 1, 1, 1, 1, 1}), 8);
   // Every index past the private keys counts as a public key.
   EXPECT_EQ(GetDocTypeByTab({false, 0, 1, 0, 0, 0, 0}, 5), dtPubKey);
 }
@@ -86,6 +91,7 @@ TEST(Tabs, Captions) {
   EXPECT_EQ(captionForKind(dtCTL), L"CTL");
   EXPECT_EQ(captionForKind(dtPK), L"Private Key");
   EXPECT_EQ(captionForKind(dtPubKey), L"Public Key");
+  EXPECT_EQ(captionForKind(dtStructure), L"ASN.1 structure");
 }
 
 TEST(Tabs, ColoursAndArrowPieces) {
@@ -98,6 +104,7 @@ TEST(Tabs, ColoursAndArrowPieces) {
   EXPECT_EQ(tabFontColor(dtCSR, false, false), 0xFF0080);
   EXPECT_EQ(tabFontColor(dtPK, false, false), 0x808000);
   EXPECT_EQ(tabFontColor(dtPubKey, false, false), 0x008080);
+  EXPECT_EQ(tabFontColor(dtStructure, false, false), 0x505050);
 
   using Pieces = std::vector<std::wstring>;
   EXPECT_EQ(splitAtArrows(L"CA -> Leaf"), (Pieces{L"CA ", L" Leaf"}));
