@@ -19,6 +19,8 @@
 #include "documents/entries_export.h"
 #include "documents/entries_order.h"
 #include "documents/loader.h"
+#include "documents/tab_captions.h"
+#include "documents/tab_rows.h"
 #include "viewer/file_loader.h"
 #include "viewer/module_state.h"
 
@@ -146,6 +148,34 @@ void entriesWindow(const char* arch, const std::wstring& file) {
   }
 }
 
+// The structure tab of the list against its document tab: both fills, and
+// the load of the list cut in half, which opens as its structure alone.
+void structureTab(const char* arch, const std::wstring& file) {
+  zentrova::EnsureModuleServices();
+  const std::vector<uint8_t> bytes = zentrova::ReadWholeFile(file);
+  zentrova::TDocuments documents(file);
+  zentrova::LoadSettings settings;
+  settings.ShowStructureTab = true;
+  zentrova::LoadDocuments(documents, bytes, settings);
+  if (documents.CRLList.empty() || !documents.Structure) return;
+  const int32_t structureIndex = zentrova::tabCount(zentrova::CountTabs(documents)) - 1;
+  for (const auto& [tab, name] : {std::pair{0, "big_crl_document_tab_rows"},
+                                  std::pair{structureIndex, "big_crl_structure_tab_rows"}}) {
+    const auto start = bench::Clock::now();
+    zentrova::RowList rows;
+    zentrova::BuildTabRows(rows, documents, tab, 0);
+    bench::report(arch, name, bench::millisecondsSince(start), "ms");
+  }
+  const std::vector<uint8_t> half(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+  zentrova::TDocuments cut(file);
+  zentrova::LoadSettings plain;
+  const auto start = bench::Clock::now();
+  zentrova::LoadDocuments(cut, half, plain);
+  zentrova::RowList rows;
+  zentrova::BuildTabRows(rows, cut, 0, 0);
+  bench::report(arch, "big_crl_cut_in_half_structure_load_and_rows", bench::millisecondsSince(start), "ms");
+}
+
 }  // namespace
 
 void runListBenchmarks(const char* arch) {
@@ -156,6 +186,7 @@ void runListBenchmarks(const char* arch) {
     openThroughExports(arch, crl, "big_crl", 3, entries ? entries : 1200000);
     openingSteps(arch, crl);
     entriesWindow(arch, crl);
+    structureTab(arch, crl);
   } else {
     std::printf("bench big_crl_%s n/a (no ZENTROVA_BIG_CRL)\n", arch);
   }

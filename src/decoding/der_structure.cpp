@@ -179,7 +179,8 @@ class Walker {
     }
     const size_t contentEnd = contentStart + present;
     if (header.tag & kConstructed) {
-      (void)children(contentStart, contentEnd, depth, false, cut);
+      // The content of an element cut at the end of the bytes ends there too.
+      (void)children(contentStart, contentEnd, depth, false, cut && dataEnd);
     } else if (!cut) {
       encapsulated(index, contentStart, contentEnd, depth);
     }
