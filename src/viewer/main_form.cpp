@@ -323,13 +323,45 @@ void TMainForm::ShowThumbprintTexts(const ThumbprintTexts& texts) {
 }
 
 void TMainForm::CompleteShownRows() {
+  while (AddPendingRows()) {
+  }
   if (const ListThumbprints* shown = ShownListThumbprints()) ShowThumbprintTexts(shown->Texts());
 }
 
 void TMainForm::ShowRows(const RowList& rows) {
   CertVT.clear();
+  pendingRows_ = nullptr;
+  ++rowsGeneration_;
   addRowsToTree(CertVT, rows);
   flTreePainted = false;
+}
+
+void TMainForm::ShowRowsInPieces(RowPieces pieces) {
+  RowList rows;
+  const bool more = pieces(rows);
+  ShowRows(rows);
+  if (!more) return;
+  pendingRows_ = std::move(pieces);
+  QueuePendingRows();
+}
+
+void TMainForm::QueuePendingRows() {
+  deferred_.Add(handle(), [this, generation = rowsGeneration_] {
+    try {
+      if (generation == rowsGeneration_ && AddPendingRows()) QueuePendingRows();
+    } catch (...) {
+      pendingRows_ = nullptr;  // held-back work must not throw: the fill ends where it is
+    }
+  });
+}
+
+bool TMainForm::AddPendingRows() {
+  if (!pendingRows_) return false;
+  RowList rows;
+  const bool more = pendingRows_(rows);
+  if (!more) pendingRows_ = nullptr;
+  addRowsToTree(CertVT, rows);
+  return more;
 }
 
 void TMainForm::TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bool Active) {

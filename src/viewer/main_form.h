@@ -97,6 +97,9 @@ class TMainForm : public ui::Window, public TDocuments {
   TColor TabColor(int32_t TabIndex) const;
   // Replaces the tree's rows with those of a fill.
   void ShowRows(const RowList& rows);
+  // The same for a fill made in pieces: the first piece now, each further one
+  // after the window has painted, while nothing else waits.
+  void ShowRowsInPieces(RowPieces pieces);
   void FillTreeForCert(TCert& Cert);
   // The certificate on display, or none.
   TCert* ShownCertificate() const;
@@ -114,7 +117,8 @@ class TMainForm : public ui::Window, public TDocuments {
   // Puts the texts into the tree's thumbprint rows.
   void ShowThumbprintTexts(const ThumbprintTexts& texts);
   // Before anything reads the tree's rows (a search, Copy, the editor): rows
-  // that still wait for a worker get their texts now.
+  // that still wait for a worker get their texts now, and rows still to come
+  // in pieces are added.
   void CompleteShownRows();
   // The entries window of the CRL or CTL on display, modal.
   void mnShowEntriesClick();
@@ -221,6 +225,14 @@ class TMainForm : public ui::Window, public TDocuments {
   // the workers that fills start.
   static constexpr UINT_PTR kDeferredWorkTimer = 1;
   DeferredWork deferred_{kDeferredWorkTimer};
+  // The rest of a fill made in pieces; empty once every row is in the tree.
+  // A new fill changes the generation, so a piece queued for an older one is
+  // dropped.
+  RowPieces pendingRows_;
+  uint64_t rowsGeneration_ = 0;
+  void QueuePendingRows();
+  // Adds the next piece; false when none is left.
+  bool AddPendingRows();
   // After Settings and flTreePainted, which it refers to.
   FieldTreeRendering rendering_{CertVT, Settings.HexFontName, Settings.Colorize, flTreePainted};
 };

@@ -53,6 +53,7 @@ bool TMainForm::Find(const std::wstring& SearchStr, bool flMatchCase, bool flWho
                                    });
   if (!hit) return false;
   ChooseTab(hit->Tab);
+  CompleteShownRows();  // the hit may lie in rows still to come
   ui::VNode* node = CertVT.getFirst();
   for (size_t index = 0; node && index < hit->Cell.Row; ++index) node = CertVT.getNext(node);
   if (!node) return false;  // the fill and the row list disagree: nothing sensible to focus
