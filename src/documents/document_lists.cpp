@@ -44,6 +44,7 @@ void TDocuments::ClearLists() {
   clear(CSRList);
   clear(PKList);
   clear(PubKeyList);
+  Leftovers.clear();
 }
 
 }  // namespace zentrova

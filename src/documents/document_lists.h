@@ -28,12 +28,16 @@ class TDocuments {
   std::vector<std::unique_ptr<TPK>> PKList;
   std::vector<std::unique_ptr<TPubKey>> PubKeyList;
   std::vector<std::unique_ptr<TCTL>> CTLList;
+  // What loading read and no document keeps (the file's bytes, a message's
+  // parse): freeing a large one takes a while, so a window frees it after its
+  // first picture rather than before; otherwise it goes with the documents.
+  std::vector<std::shared_ptr<void>> Leftovers;
 
   // At least one document (a signed message alone does not count).
   bool HasDocuments() const;
   // The display name of a content type under this file's FormatType.
   std::wstring FormatString(uint32_t ContentType) const;
-  // Frees Sign, then every document, list by list.
+  // Frees Sign, then every document, list by list, then the leftovers.
   void ClearLists();
 };
 

@@ -155,6 +155,8 @@ void LoadCert(TDocuments& documents, std::vector<uint8_t> bytes) {
     }
   }
   if (!documents.HasDocuments()) throw SilentAbort();
+  if (found) documents.Leftovers.push_back(std::make_shared<crypto::Classification>(std::move(*found)));
+  documents.Leftovers.push_back(std::make_shared<std::vector<uint8_t>>(std::move(bytes)));
 }
 
 void LoadEmbeddedSignature(TDocuments& documents, std::vector<uint8_t> signature) {

@@ -59,12 +59,20 @@ void MatchCert(TDocuments& documents, TSign& sign) {
   TCertIndex certs(documents.CertList);
   // Each group of certificates is marked once, however many signers name it.
   std::unordered_set<const TCertIndex::Named*> signing;
+  // Signers mostly repeat the one before them: its answer is taken again.
+  const TSign::TSigner* previous = nullptr;
+  const TCertIndex::Named* previousOwn = nullptr;
   for (TSign::TSigner& signer : sign.Signers) {
     const TCertIndex::Named* own = nullptr;
-    if (!signer.IssuerStr.empty())
+    if (previous && signer.IssuerStr == previous->IssuerStr && signer.SerialNumber == previous->SerialNumber &&
+        signer.KeyIdentifier == previous->KeyIdentifier)
+      own = previousOwn;
+    else if (!signer.IssuerStr.empty())
       own = certs.ByIssuerAndSerial(signer.IssuerStr, signer.SerialNumber);
     else if (!signer.KeyIdentifier.empty())
       own = certs.ByKeyIdentifier(signer.KeyIdentifier);
+    previous = &signer;
+    previousOwn = own;
     if (own) {
       signing.insert(own);
       signer.Signer = own->back()->SubjectShort;

@@ -170,6 +170,7 @@ void TMainForm::FormShow() {
   CertVT.setColumnWidth(0, static_cast<int>(Settings.ColWidth));
   CheckDetachedSignAtShow();
   ShowCertList();
+  deferred_.Add(handle(), [this] { Leftovers.clear(); });
   ShowWindow(handle(), SW_SHOW);
   SetFocus(CertVT.handle());
 }
