@@ -352,7 +352,7 @@ TEST_F(ViewerToolWindows, SettingsChangeTheOpenWindowAtOnceAndAreWrittenOnClose)
   EXPECT_FALSE(ownerDrawDuringDialog);
   EXPECT_FALSE(form->Settings.Colorize);
   EXPECT_EQ(form->Settings.FontSize, 11);
-  EXPECT_EQ(form->CertVT.fontHeight, ui::Font::pointsToPixels(11));
+  EXPECT_EQ(form->CertVT.fontHeight, ui::Font::pointsToPixels(11, ui::kDesignDpi));
   EXPECT_NE(form->CertVT.fontHeight, before);
   EXPECT_FALSE(fontDuringDialog.empty());
   const TSettings written = readSettingsFile(folder.file("Zentrova.ini"));
