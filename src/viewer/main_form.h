@@ -46,7 +46,8 @@ inline constexpr UINT WM_DETACHED_CHECKED = WM_USER + 4;
 // Asks the window where it stands, for hosts and tests that drive it from the
 // outside: wParam 0 the selected tab, 1 the focused row's index in pre-order
 // (-1 for none), 2 the focused column (-1 without a focused row), 3 the number
-// of selected rows.
+// of selected rows; and how it is laid out: 4 its DPI, 5 the height of the
+// tree's header, 6 that of the focused row (-1 without one).
 UINT CellQueryMessage();
 
 class TMainForm : public ui::Window, public TDocuments {
