@@ -61,15 +61,15 @@ void DialogWindow::setControlFont(HWND control, HFONT font) {
 }
 
 RECT DialogWindow::keepInside(RECT bounds) {
-  const int kEdge = scaled(4);
-  if (bounds.left < kEdge) OffsetRect(&bounds, kEdge - bounds.left, 0);
+  const int edge = scaled(4);
+  if (bounds.left < edge) OffsetRect(&bounds, edge - bounds.left, 0);
   RECT client{};
   GetClientRect(handle(), &client);
   // A control that outgrew the window widens the window rather than being cut at its edge.
-  if (bounds.right > client.right - kEdge) {
+  if (bounds.right > client.right - edge) {
     RECT frame{};
     GetWindowRect(handle(), &frame);
-    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left + bounds.right - (client.right - kEdge),
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left + bounds.right - (client.right - edge),
                  frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   return bounds;

@@ -90,8 +90,8 @@ bool TreeHeader::mouseMove(POINT pt, WPARAM buttons) {
     tree_.setColumnWidth(column_, startWidth_ + pt.x - startX_);
     return true;
   }
-  if (action_ == Action::Pressing && std::abs(pt.x - startX_) > tree_.scaled(kDragThreshold) && tree_.options.showHeader &&
-      tree_.columns[column_].draggable)
+  if (action_ == Action::Pressing && std::abs(pt.x - startX_) > tree_.scaled(kDragThreshold) &&
+      tree_.options.showHeader && tree_.columns[column_].draggable)
     action_ = Action::Dragging;
   return false;
 }

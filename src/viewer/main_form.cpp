@@ -399,7 +399,9 @@ void TMainForm::LoadSettings() {
 }
 
 void TMainForm::SaveSettings() {
-  if (!CertVT.columns.empty() && CertVT.handle()) Settings.ColWidth = static_cast<uint32_t>(ui::unscaled(CertVT.columns[0].width, CertVT.dpi()));
+  // Kept at 96 dpi: the same width on the next screen, whatever its DPI.
+  if (!CertVT.columns.empty() && CertVT.handle())
+    Settings.ColWidth = static_cast<uint32_t>(ui::unscaled(CertVT.columns[0].width, CertVT.dpi()));
   try {
     writeSettings(settingsPlaces(), Settings);
   } catch (...) {

@@ -23,8 +23,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # "dpi D tabs T header H row R" from the host's metrics line.
 metrics() { # prefix
-  WINEPREFIX="$1" "$WINE_RUN" "$HOST" --module "Z:$MODULE" --open "$FIXTURE" --key Down --key Down --metrics --close | tr -d '\r' |
-    sed -n 's/^metrics: dpi \([0-9]*\), tabs \([0-9]*\), header \([0-9]*\), row \([0-9]*\)$/\1 \2 \3 \4/p'
+  WINEPREFIX="$1" "$WINE_RUN" "$HOST" --module "Z:$MODULE" --open "$FIXTURE" --key Down --key Down --metrics --close |
+    tr -d '\r' | sed -n 's/^metrics: dpi \([0-9]*\), tabs \([0-9]*\), header \([0-9]*\), row \([0-9]*\)$/\1 \2 \3 \4/p'
 }
 
 # |actual - expected| <= slack
