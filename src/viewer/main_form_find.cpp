@@ -14,7 +14,15 @@ namespace zentrova {
 namespace {
 
 // wParam of the cell query: what the answer is.
-enum CellQuery : WPARAM { kSelectedTab = 0, kFocusedRow = 1, kFocusedColumn = 2, kSelectedRows = 3 };
+enum CellQuery : WPARAM {
+  kSelectedTab = 0,
+  kFocusedRow = 1,
+  kFocusedColumn = 2,
+  kSelectedRows = 3,
+  kDpi = 4,
+  kHeaderHeight = 5,
+  kFocusedRowHeight = 6,
+};
 
 }  // namespace
 
@@ -90,6 +98,14 @@ LRESULT TMainForm::AnswerCellQuery(WPARAM what) {
       LRESULT count = 0;
       for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) count += node->isSelected() ? 1 : 0;
       return count;
+    }
+    case kDpi:
+      return Dpi();
+    case kHeaderHeight:
+      return CertVT.headerHeight();
+    case kFocusedRowHeight: {
+      ui::VNode* focused = CertVT.focusedNode();
+      return focused ? CertVT.nodeHeight(focused) : -1;
     }
     default:
       return -1;
