@@ -212,6 +212,14 @@ def main():
     # certificate beside it is not the signer's.
     write("sign_key_identifier_certificate_without_extension.p7s", key_identifier_without_extension())
 
+    # One RSA signer repeated byte for byte 130 times around one EC signer, and
+    # the RSA certificate carried twice: every copy is its own signer and tab.
+    # More signers than a window shows at once before the rest of its rows.
+    repeated = signer_info(RSA, CONTENT, signing_time=utc_time("250315102030Z"))
+    ec = signer_info(EC, CONTENT, signing_time=utc_time("250315102031Z"))
+    write("sign_repeated_signers.p7s",
+          signed_data([repeated] * 65 + [ec] + [repeated] * 65, [RSA.cert, EC.cert, RSA.cert]))
+
     # A signed executable with one byte of its code changed after signing.
     image = bytearray((OUT / "pe_signed.exe").read_bytes())
     image[0x200] ^= 0x01

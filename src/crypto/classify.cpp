@@ -232,7 +232,12 @@ ByteView firstObject(ByteView bytes) {
 std::optional<Classification> classify(ByteView file, Bytes* owner) {
   if (auto found = classifyBinaryParsed(file, owner)) {
     const bool taken = owner && found->parsed.crl;
-    Bytes object = found->embeddedSignature ? std::move(*found->embeddedSignature) : taken ? Bytes() : toBytes(file);
+    // The owner's bytes are the object's as they stand: moved, not copied
+    // (file still views them where they are).
+    Bytes object = found->embeddedSignature ? std::move(*found->embeddedSignature)
+                   : taken                  ? Bytes()
+                   : owner                  ? std::move(*owner)
+                                            : toBytes(file);
     return Classification{found->contentType, FormatType::Binary, std::move(object), std::move(found->parsed), {}};
   }
   if (auto found = fromFirstObject(file, FormatType::Binary)) return found;

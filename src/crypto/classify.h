@@ -71,7 +71,8 @@ struct Classification {
 // nullopt when the bytes are none of the known objects in any encoding.
 // owner, when given, is the vector that holds file: a binary revocation list
 // takes its bytes over (they become parsed.crl->der, and object stays empty)
-// instead of copying them; for anything else the owner keeps them.
+// instead of copying them, and any other binary object takes them as its
+// object; a text file's owner keeps them.
 std::optional<Classification> classify(ByteView file, Bytes* owner = nullptr);
 
 // An executable's embedded signature (as found without reading the whole

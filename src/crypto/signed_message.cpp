@@ -1,5 +1,7 @@
 #include "crypto/signed_message.h"
 
+#include <algorithm>
+
 namespace crypto {
 
 using asn::DerReader;
@@ -147,7 +149,20 @@ SignedMessage parseSignedMessage(ByteView der) {
 
   readCertificatesAndCrls(seq, message);
   DerReader signers = seq.readSet();
-  while (!signers.empty()) message.signers.push_back(readSignerInfo(signers));
+  while (!signers.empty()) {
+    // A signer that repeats the one before it byte for byte reads as it did.
+    if (!message.signers.empty()) {
+      DerReader ahead = signers;
+      const asn::ByteView whole = ahead.read().whole;
+      const Bytes& previous = message.signers.back().der;
+      if (std::equal(whole.begin(), whole.end(), previous.begin(), previous.end())) {
+        message.signers.push_back(message.signers.back());
+        signers = ahead;
+        continue;
+      }
+    }
+    message.signers.push_back(readSignerInfo(signers));
+  }
   seq.expectEnd();
   return message;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "crypto/key_identifier.h"
 #include "crypto/keys.h"
@@ -198,7 +200,11 @@ SignerVerifier::SignerVerifier(const SignedMessage& message, ContentDigests cont
 }
 
 void SignerVerifier::parseCertificates() {
+  // A certificate the message repeats is never the first to name a signer:
+  // each distinct one is parsed once.
+  std::unordered_set<std::string_view> seen;
   for (const Bytes& der : message_.certificates) {
+    if (!seen.insert(std::string_view(reinterpret_cast<const char*>(der.data()), der.size())).second) continue;
     try {
       certificates_.push_back(parseCertificate(der));
     } catch (const asn::DerError&) {

@@ -57,13 +57,18 @@ std::wstring ModuleVersionText(HMODULE module) {
 void TAboutForm::create(HWND viewer) {
   createFrame(viewer, {.className = L"ZentrovaAboutForm", .caption = L"About", .client = {174, 115},
                        .fontPixels = 13});
-  boldFont_ = ui::Font::fromPixels(L"Tahoma", 13, true);
-  HWND name = addControl(L"STATIC", L"Zentrova", SS_LEFT | SS_NOPREFIX, {55, 12, 55 + 63, 12 + 16}, 103);
-  HWND version = addControl(L"STATIC", ModuleVersionText(ui::moduleInstance()), SS_CENTER | SS_NOPREFIX,
-                            {14, 40, 14 + 146, 40 + 16}, 101);
-  for (HWND label : {name, version}) setControlFont(label, boldFont_.handle());
+  name_ = addControl(L"STATIC", L"Zentrova", SS_LEFT | SS_NOPREFIX, {55, 12, 55 + 63, 12 + 16}, 103);
+  version_ = addControl(L"STATIC", ModuleVersionText(ui::moduleInstance()), SS_CENTER | SS_NOPREFIX,
+                        {14, 40, 14 + 146, 40 + 16}, 101);
+  onDpiChanged();
   HWND ok = addControl(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {50, 78, 50 + 75, 78 + 25}, IDOK);
   SetFocus(ok);
+}
+
+void TAboutForm::onDpiChanged() {
+  ui::Font bold = ui::Font::fromPixels(L"Tahoma", scaled(13), true);
+  for (HWND label : {name_, version_}) setControlFont(label, bold.handle());
+  boldFont_ = std::move(bold);
 }
 
 void ShowAboutForm(HWND viewer) {

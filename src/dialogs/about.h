@@ -17,8 +17,12 @@ class TAboutForm : public ui::DialogWindow {
  public:
   void create(HWND viewer);
 
+ protected:
+  void onDpiChanged() override;
+
  private:
   ui::Font boldFont_;
+  HWND name_ = nullptr, version_ = nullptr;
 };
 
 // Creates the box, centres it over the viewer and shows it modally.

@@ -6,6 +6,7 @@
 
 #include "ui/centre.h"
 #include "ui/clipboard.h"
+#include "ui/dpi.h"
 
 namespace dialogs {
 
@@ -42,7 +43,9 @@ void EntriesWindow::SetUpColumns(const std::vector<ColumnSpec>& columns, int fil
 void EntriesWindow::CreateFor(HWND viewer) {
   HWND top = viewer ? GetAncestor(viewer, GA_ROOT) : nullptr;
   owner_ = top;
-  RECT bounds{0, 0, kClientWidth, kClientHeight};
+  // Its screen is the viewer's: laid out at that DPI from the start.
+  const int dpi = ui::windowDpi(viewer);
+  RECT bounds{0, 0, ui::scaled(kClientWidth, dpi), ui::scaled(kClientHeight, dpi)};
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_TOOLWINDOW;
   AdjustWindowRectEx(&bounds, style, FALSE, exStyle);
@@ -257,6 +260,13 @@ LRESULT EntriesWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       RECT client{};
       GetClientRect(handle(), &client);
       if (EntryVT.handle()) EntryVT.setBounds(client);
+      return 0;
+    }
+    case ui::kDpiChangedMessage: {
+      // The system's size for the new DPI; the tree follows by itself.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
     case WM_SETFOCUS:

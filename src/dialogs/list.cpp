@@ -86,7 +86,7 @@ void TListForm::create(HWND viewer, const std::wstring& fileName, TListSource so
   int width = frame.right - frame.left;
   if (placement.viewerWidth > 0 && placement.viewerWidth < width) width = placement.viewerWidth - 1;
   int height = GetSystemMetrics(SM_CYCAPTION) + ListVT.headerHeight() +
-               static_cast<int>(source_.Count + 2) * ListVT.defaultNodeHeight;
+               static_cast<int>(source_.Count + 2) * ListVT.scaled(ListVT.defaultNodeHeight);
   if (placement.maxHeight > 0 && height > placement.maxHeight) height = placement.maxHeight;
   SetWindowPos(handle(), nullptr, placement.topLeft.x, placement.topLeft.y, width, height,
                SWP_NOZORDER | SWP_NOACTIVATE);

@@ -56,6 +56,15 @@ TCert::TCert(const crypto::Certificate& c, const std::wstring& displayName) {
   DisplayName = displayName;
 }
 
+std::unique_ptr<TCert> TCert::Repeat(const TCert& earlier, const std::wstring& displayName) {
+  auto copy = std::make_unique<TCert>(earlier, RepeatKey{});
+  copy->TrustStatus.clear();
+  copy->CheckPrc.reset();
+  copy->Signing = false;
+  copy->DisplayName = displayName;
+  return copy;
+}
+
 TCert::~TCert() {
   if (CheckPrc) CheckPrc->Terminated.store(true);
 }

@@ -19,8 +19,19 @@ class TCert {
   // displayName: the friendly name a store or bundle gave the certificate.
   explicit TCert(const crypto::Certificate& certificate, const std::wstring& displayName = {});
   ~TCert();
-  TCert(const TCert&) = delete;
   TCert& operator=(const TCert&) = delete;
+  // A certificate a file repeats, byte for byte: the fields formatted for the
+  // earlier copy, with a state of its own (no validation, not signing).
+  static std::unique_ptr<TCert> Repeat(const TCert& earlier, const std::wstring& displayName);
+
+ private:
+  // Only Repeat copies a certificate: a plain copy would share its worker.
+  struct RepeatKey {
+    explicit RepeatKey() = default;
+  };
+
+ public:
+  TCert(const TCert& earlier, RepeatKey) : TCert(earlier) {}
 
   uint32_t ContentType = 1;
   std::wstring Version;
@@ -56,6 +67,9 @@ class TCert {
   void SetTrustStatus(TWorkers& Workers);
   // Takes a finished worker's text into TrustStatus; true when it changed.
   bool TakeValidationResult();
+
+ private:
+  TCert(const TCert&) = default;
 };
 
 }  // namespace zentrova

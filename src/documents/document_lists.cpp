@@ -45,6 +45,7 @@ void TDocuments::ClearLists() {
   clear(PKList);
   clear(PubKeyList);
   Structure.reset();
+  Leftovers.clear();
 }
 
 }  // namespace zentrova

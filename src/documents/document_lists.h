@@ -31,12 +31,17 @@ class TDocuments {
   // The file's encodings element by element: alone when no document could be
   // built, else after them when the settings ask for it.
   std::unique_ptr<TStructure> Structure;
+  // What loading read and no document keeps (the file's bytes, a message's
+  // parse): freeing a large one takes a while, so a window frees it after its
+  // first picture rather than before; otherwise it goes with the documents.
+  std::vector<std::shared_ptr<void>> Leftovers;
 
   // At least one document (a signed message alone does not count).
   bool HasDocuments() const;
   // The display name of a content type under this file's FormatType.
   std::wstring FormatString(uint32_t ContentType) const;
-  // Frees Sign, then every document, list by list, then the structure.
+  // Frees Sign, then every document, list by list, then the structure and the
+  // leftovers.
   void ClearLists();
 };
 

@@ -152,8 +152,9 @@ void LoadCert(TDocuments& documents, std::vector<uint8_t> bytes) { loadCertKeepi
 
 namespace {
 
-// LoadCert, with the bytes left to the caller unless a revocation list takes
-// them (never with keepBytes).
+// LoadCert, with the bytes left to the caller when no document results, or
+// when keepBytes asks for them (they are then copied where a document keeps
+// its own).
 void loadCertKeeping(TDocuments& documents, std::vector<uint8_t>& bytes, bool keepBytes) {
   using crypto::ContentType;
   using crypto::FormatType;
@@ -182,7 +183,13 @@ void loadCertKeeping(TDocuments& documents, std::vector<uint8_t>& bytes, bool ke
       LoadPEM(documents, bytes);
     }
   }
-  if (!documents.HasDocuments()) throw SilentAbort();
+  if (!documents.HasDocuments()) {
+    // A binary object took the bytes as its own: they go back for the structure.
+    if (found && bytes.empty()) bytes = std::move(found->object);
+    throw SilentAbort();
+  }
+  if (found) documents.Leftovers.push_back(std::make_shared<crypto::Classification>(std::move(*found)));
+  if (!keepBytes) documents.Leftovers.push_back(std::make_shared<std::vector<uint8_t>>(std::move(bytes)));
 }
 
 }  // namespace

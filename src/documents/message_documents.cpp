@@ -1,6 +1,8 @@
 #include "documents/message_documents.h"
 
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "crypto/certificate.h"
@@ -38,7 +40,18 @@ void AddCrl(TDocuments& documents, asn::ByteView der) {
 }
 
 void LoadCertFromMsg(TDocuments& documents, const crypto::SignedMessage& message) {
-  for (const crypto::Bytes& certificate : message.certificates) AddCertificate(documents, certificate);
+  // Each copy of a certificate the message repeats gets its tab, formatted once.
+  std::unordered_map<std::string_view, const TCert*> formatted;
+  for (const crypto::Bytes& certificate : message.certificates) {
+    const std::string_view bytes(reinterpret_cast<const char*>(certificate.data()), certificate.size());
+    if (const auto earlier = formatted.find(bytes); earlier != formatted.end()) {
+      documents.CertList.push_back(TCert::Repeat(*earlier->second, {}));
+      continue;
+    }
+    const size_t before = documents.CertList.size();
+    AddCertificate(documents, certificate);
+    if (documents.CertList.size() > before) formatted.emplace(bytes, documents.CertList.back().get());
+  }
   for (const crypto::Bytes& crl : message.crls) AddCrl(documents, crl);
 }
 
@@ -46,12 +59,20 @@ void MatchCert(TDocuments& documents, TSign& sign) {
   TCertIndex certs(documents.CertList);
   // Each group of certificates is marked once, however many signers name it.
   std::unordered_set<const TCertIndex::Named*> signing;
+  // Signers mostly repeat the one before them: its answer is taken again.
+  const TSign::TSigner* previous = nullptr;
+  const TCertIndex::Named* previousOwn = nullptr;
   for (TSign::TSigner& signer : sign.Signers) {
     const TCertIndex::Named* own = nullptr;
-    if (!signer.IssuerStr.empty())
+    if (previous && signer.IssuerStr == previous->IssuerStr && signer.SerialNumber == previous->SerialNumber &&
+        signer.KeyIdentifier == previous->KeyIdentifier)
+      own = previousOwn;
+    else if (!signer.IssuerStr.empty())
       own = certs.ByIssuerAndSerial(signer.IssuerStr, signer.SerialNumber);
     else if (!signer.KeyIdentifier.empty())
       own = certs.ByKeyIdentifier(signer.KeyIdentifier);
+    previous = &signer;
+    previousOwn = own;
     if (own) {
       signing.insert(own);
       signer.Signer = own->back()->SubjectShort;

@@ -42,4 +42,9 @@ class RowList {
   std::vector<std::unique_ptr<Row>> rows_;
 };
 
+// Rows made in pieces, so that a window shows the first ones before the rest
+// exist: each call appends the next top-level rows (with their children) and
+// returns whether more remain. Run to the end, the pieces are the whole list.
+using RowPieces = std::function<bool(RowList& rows)>;
+
 }  // namespace zentrova

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "crypto/classify.h"
 #include "crypto/signer_details.h"
@@ -63,6 +64,12 @@ std::string_view keyOf(asn::ByteView bytes) {
 
 struct SignersReading {
   explicit SignersReading(TDocuments& documents) : documents(documents), certs(documents.CertList) {}
+
+  // A signer the message repeats byte for byte: its record is made once, at
+  // its index in Signers. Only the message's own signers qualify (it outlives
+  // the reading, so the keys stay valid), and only those whose reading adds
+  // no document (a time stamp's certificates are added for each copy).
+  std::unordered_map<std::string_view, size_t> repeatable;
 
   const std::wstring& fullName(asn::ByteView name) {
     return fullNames.get(keyOf(name), [&] { return IssuerText(name); });
@@ -124,6 +131,7 @@ TSign::TSign(const crypto::SignedMessage& message, TDocuments& documents) {
   std::optional<crypto::SignerVerifier> verifier;
   if (IsContent) verifier.emplace(message);
   SignersReading reading(documents);
+  Signers.reserve(message.signers.size());
   for (size_t index = 0; index < message.signers.size(); ++index)
     AddSigner(message, index, 0, reading, verifier ? &*verifier : nullptr);
   Version = VersionText(std::to_string(message.version));
@@ -133,6 +141,8 @@ TSign::~TSign() {
   if (CheckWinTrust) CheckWinTrust->Terminated.store(true);
   StopDetachedCheck();
 }
+
+std::wstring TSign::TSigner::SignatureText() const { return HexText(SignatureValue); }
 
 std::wstring WinTrustText(int32_t result) { return result == 0 ? L"OK" : L"Failed"; }
 
@@ -158,9 +168,31 @@ bool TSign::TakeWinTrustResult() {
   return true;
 }
 
+namespace {
+
+bool addsNoDocument(const crypto::SignerInfo& info) {
+  if (!info.unsignedAttributes.empty()) return false;
+  return std::none_of(info.signedAttributes.begin(), info.signedAttributes.end(),
+                      [](const crypto::Attribute& attribute) { return attribute.oid == crypto::kOidContentTimeStamp; });
+}
+
+}  // namespace
+
 void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32_t depth, SignersReading& reading,
                       const crypto::SignerVerifier* verifier) {
   const crypto::SignerInfo& info = message.signers[index];
+  const bool repeatable = depth == 0 && addsNoDocument(info) && !info.der.empty();
+  const std::string_view bytes = keyOf(info.der);
+  if (repeatable) {
+    // Same bytes in the same message: the same texts and the same verdict.
+    if (const auto earlier = reading.repeatable.find(bytes); earlier != reading.repeatable.end()) {
+      TSigner copy = Signers[earlier->second];
+      copy.Index = index;
+      Signers.push_back(std::move(copy));
+      return;
+    }
+    reading.repeatable.emplace(bytes, Signers.size());
+  }
   Signers.emplace_back();
   // Nested signers are appended below: the record is reached by its position.
   const size_t at = Signers.size() - 1;
@@ -247,7 +279,7 @@ void TSign::AddSigner(const crypto::SignedMessage& message, size_t index, uint32
   s.HashAlgStr = reading.oidName(info.digestAlgorithm.oid);
   s.HashEncAlgOID = oidText(info.signatureAlgorithm.oid);
   s.HashEncAlgStr = reading.oidName(info.signatureAlgorithm.oid);
-  s.Signature = HexText(info.signature);
+  s.SignatureValue.assign(info.signature.begin(), info.signature.end());
   if (verifier) {
     try {
       s.Status = verifier->verify(index);

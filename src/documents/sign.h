@@ -53,7 +53,10 @@ class TSign {
     std::wstring HashAlgStr;
     std::wstring HashEncAlgOID;
     std::wstring HashEncAlgStr;
-    std::wstring Signature;
+    // The signature value; its hex text (SignatureText) is made only for the
+    // rows that show it, so that many signers keep no second copy of them all.
+    std::vector<uint8_t> SignatureValue;
+    std::wstring SignatureText() const;
     bool Status = false;
     std::vector<TAttrs> Attrs;
     // FormatHex of the key identifier of a signer that names its certificate

@@ -10,6 +10,9 @@ namespace zentrova {
 
 // The header and the signer groups of the window's signed message.
 void BuildSignRows(RowList& rows, const TSign& sign, const TDocuments& documents, bool ShowSignValue);
+// The same rows in pieces: the header with the first signer groups, then a
+// bounded number of groups a call. The pieces refer to sign and documents.
+RowPieces SignRowPieces(const TSign& sign, const TDocuments& documents, bool ShowSignValue);
 
 // One group per signer, in the order of Signers, at the top level. A trust
 // list's tree captions time stamps "Timestamp" alone, without their kind.

@@ -12,11 +12,15 @@ constexpr UINT_PTR kWatchTimer = 0x5A57;
 
 void DialogWindow::createFrame(HWND viewer, const Frame& frame) {
   viewer_ = viewer;
-  font_ = Font::fromPixels(frame.fontName, frame.fontPixels);
+  // Its screen is the viewer's: laid out at that DPI from the start.
+  dpi_ = windowDpi(viewer);
+  fontName_ = frame.fontName;
+  fontPixels_ = frame.fontPixels;
+  font_ = Font::fromPixels(fontName_, scaled(fontPixels_));
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN |
                       (frame.sizable ? WS_THICKFRAME : WS_DLGFRAME);
   const DWORD exStyle = frame.toolWindow ? WS_EX_TOOLWINDOW : WS_EX_DLGMODALFRAME;
-  RECT bounds{0, 0, frame.client.cx, frame.client.cy};
+  RECT bounds{0, 0, scaled(frame.client.cx), scaled(frame.client.cy)};
   AdjustWindowRectEx(&bounds, style, FALSE, exStyle);
   OffsetRect(&bounds, -bounds.left, -bounds.top);
   HWND owner = viewer ? GetAncestor(viewer, GA_ROOT) : nullptr;
@@ -32,7 +36,7 @@ void DialogWindow::createFrame(HWND viewer, const Frame& frame) {
 
 HWND DialogWindow::addControl(const wchar_t* className, const std::wstring& text, DWORD style, RECT bounds, int id,
                               DWORD exStyle) {
-  bounds = keepInside(fitControlToText(className, text, style, bounds, font_.handle()));
+  bounds = keepInside(fitControlToText(className, text, style, ui::scaled(bounds, dpi_), font_.handle()));
   HWND control = CreateWindowExW(exStyle, className, text.c_str(), style | WS_CHILD | WS_VISIBLE, bounds.left,
                                  bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, handle(),
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), moduleInstance(), nullptr);
@@ -57,15 +61,15 @@ void DialogWindow::setControlFont(HWND control, HFONT font) {
 }
 
 RECT DialogWindow::keepInside(RECT bounds) {
-  constexpr int kEdge = 4;
-  if (bounds.left < kEdge) OffsetRect(&bounds, kEdge - bounds.left, 0);
+  const int edge = scaled(4);
+  if (bounds.left < edge) OffsetRect(&bounds, edge - bounds.left, 0);
   RECT client{};
   GetClientRect(handle(), &client);
   // A control that outgrew the window widens the window rather than being cut at its edge.
-  if (bounds.right > client.right - kEdge) {
+  if (bounds.right > client.right - edge) {
     RECT frame{};
     GetWindowRect(handle(), &frame);
-    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left + bounds.right - (client.right - kEdge),
+    SetWindowPos(handle(), nullptr, 0, 0, frame.right - frame.left + bounds.right - (client.right - edge),
                  frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   return bounds;
@@ -114,6 +118,44 @@ void DialogWindow::close() {
   if (handle()) ShowWindow(handle(), SW_HIDE);
 }
 
+namespace {
+
+struct Rescale {
+  HWND dialog;
+  int from, to;
+  HFONT oldFont, newFont;
+};
+
+BOOL CALLBACK rescaleChild(HWND child, LPARAM param) {
+  const auto& r = *reinterpret_cast<const Rescale*>(param);
+  if (GetParent(child) != r.dialog) return TRUE;  // a control's own parts follow it
+  RECT bounds{};
+  GetWindowRect(child, &bounds);
+  MapWindowPoints(nullptr, r.dialog, reinterpret_cast<POINT*>(&bounds), 2);
+  auto at = [&](LONG v) { return MulDiv(v, r.to, r.from); };
+  MoveWindow(child, at(bounds.left), at(bounds.top), at(bounds.right) - at(bounds.left),
+             at(bounds.bottom) - at(bounds.top), FALSE);
+  if (reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)) == r.oldFont)
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(r.newFont), FALSE);
+  return TRUE;
+}
+
+}  // namespace
+
+void DialogWindow::dpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  Font font = Font::fromPixels(fontName_, ui::scaled(fontPixels_, dpi));
+  Rescale rescale{handle(), dpi_, dpi, font_.handle(), font.handle()};
+  dpi_ = dpi;
+  EnumChildWindows(handle(), &rescaleChild, reinterpret_cast<LPARAM>(&rescale));
+  SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), FALSE);
+  font_ = std::move(font);
+  onDpiChanged();
+  SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(handle(), nullptr, TRUE);
+}
+
 bool DialogWindow::onCommand(int id, int code, HWND) {
   // A button's click, or Enter and Esc from the dialog keys; not a control's
   // notification that happens to carry the same number.
@@ -134,6 +176,9 @@ LRESULT DialogWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_SIZE:
       onResized(LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case kDpiChangedMessage:
+      dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_TIMER:
       if (wParam == kWatchTimer) return 0;

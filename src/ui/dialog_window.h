@@ -1,6 +1,7 @@
 #pragma once
 // A top-level tool window of the viewer: a frame of a given client size whose
-// controls sit at pixel positions, shown modally over the viewer (the viewer's
+// controls sit at pixel positions designed at 96 dpi and scaled to the
+// window's DPI (the viewer's when it is created), shown modally over the viewer (the viewer's
 // top-level window disabled meanwhile) or on its own. Enter, Esc and Tab work
 // as in a dialog.
 
@@ -8,6 +9,7 @@
 
 #include <string>
 
+#include "ui/dpi.h"
 #include "ui/font.h"
 #include "ui/window.h"
 
@@ -35,8 +37,11 @@ class DialogWindow : public Window {
   bool isModal() const { return modal_; }
   HWND viewer() const { return viewer_; }
   HFONT font() const { return font_.handle(); }
+  int dpi() const { return dpi_; }
+  // A 96-dpi design size at the window's DPI.
+  int scaled(int value) const { return ui::scaled(value, dpi_); }
 
-  // A child control at client pixels, in the window's font.
+  // A child control at 96-dpi client pixels, in the window's font.
   // Labels, check boxes and buttons are widened to their text (ui/control_fit.h).
   HWND addControl(const wchar_t* className, const std::wstring& text, DWORD style, RECT bounds, int id,
                   DWORD exStyle = 0);
@@ -53,12 +58,19 @@ class DialogWindow : public Window {
     (void)width;
     (void)height;
   }
+  // After the window moved to a screen of another DPI and its controls and
+  // font were scaled: fonts of the window's own are made again here.
+  virtual void onDpiChanged() {}
 
  private:
   // Moves bounds off the left edge and widens the window to hold them.
   RECT keepInside(RECT bounds);
+  void dpiChanged(int dpi, const RECT& suggested);
   HWND viewer_ = nullptr;
   Font font_;
+  int fontPixels_ = 11;  // at 96 dpi
+  std::wstring fontName_;
+  int dpi_ = kDesignDpi;
   bool modal_ = false;
 };
 

@@ -16,15 +16,10 @@ Font Font::fromPixels(const std::wstring& face, int pixels, bool bold) {
   return Font(font);
 }
 
-int Font::pointsToPixels(int points) {
-  HDC dc = GetDC(nullptr);
-  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ReleaseDC(nullptr, dc);
-  return MulDiv(points, dpi, 72);
-}
+int Font::pointsToPixels(int points, int dpi) { return MulDiv(points, dpi, 72); }
 
-Font Font::fromPoints(const std::wstring& face, int points, bool bold) {
-  return fromPixels(face, pointsToPixels(points), bold);
+Font Font::fromPoints(const std::wstring& face, int points, int dpi, bool bold) {
+  return fromPixels(face, pointsToPixels(points, dpi), bold);
 }
 
 Font& Font::operator=(Font&& other) noexcept {

@@ -13,9 +13,9 @@ class Font {
   // Height in pixels (positive: cell height is not what is asked; we pass the
   // character height as the VCL does, as a negative lfHeight).
   static Font fromPixels(const std::wstring& face, int pixels, bool bold = false);
-  // Size in points at the screen's DPI.
-  static int pointsToPixels(int points);
-  static Font fromPoints(const std::wstring& face, int points, bool bold = false);
+  // Size in points at a DPI (96 for a design value the window scales itself).
+  static int pointsToPixels(int points, int dpi);
+  static Font fromPoints(const std::wstring& face, int points, int dpi, bool bold = false);
 
   Font(Font&& other) noexcept : font_(other.font_) { other.font_ = nullptr; }
   Font& operator=(Font&& other) noexcept;

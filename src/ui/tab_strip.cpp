@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ui/dpi.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -29,6 +30,11 @@ void TabStrip::create(HWND parent, int id) {
 }
 
 void TabStrip::setFont(HFONT font) { SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE); }
+
+void TabStrip::setDpi(int dpi) {
+  // The control's default padding: 6 pixels either side, 3 above and below.
+  TabCtrl_SetPadding(hwnd_, scaled(6, dpi), scaled(3, dpi));
+}
 
 void TabStrip::clear() {
   heldBack_.clear();

@@ -19,6 +19,9 @@ class TabStrip {
   HWND handle() const { return hwnd_; }
 
   void setFont(HFONT font);
+  // The room around the captions, scaled to the window's DPI (the control's
+  // own is fixed in pixels).
+  void setDpi(int dpi);
   void clear();
   int addTab(const std::wstring& caption);
   // Appends the tabs, at the cost of one layout per batch. Those beyond the

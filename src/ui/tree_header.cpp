@@ -17,7 +17,7 @@ constexpr int kDragThreshold = 4;
 
 int TreeHeader::height() const {
   if (!tree_.options.showHeader) return 0;
-  return std::max(tree_.headerFontHeight + 8, 17);
+  return tree_.scaled(std::max(tree_.headerFontHeight + 8, 17));
 }
 
 void TreeHeader::paint(HDC dc, int clientWidth) {
@@ -40,16 +40,18 @@ void TreeHeader::paint(HDC dc, int clientWidth) {
     RECT cell{x, 0, x + c.width, band};
     fillSolid(dc, RECT{cell.left, 0, cell.left + 1, band}, light);
     fillSolid(dc, RECT{cell.right - 1, 0, cell.right, band}, shadow);
-    RECT caption{cell.left + 4, 0, cell.right - 4, band - 1};
+    const int margin = tree_.scaled(4);
+    RECT caption{cell.left + margin, 0, cell.right - margin, band - 1};
     const bool sorted = tree_.options.showSortGlyphs && tree_.sortColumn == column;
-    if (sorted) caption.right -= 12;
+    if (sorted) caption.right -= tree_.scaled(12);
     drawTextLine(dc, c.caption, caption, c.captionAlignment);
     if (sorted) {
       // A small triangle: up for ascending, down for descending.
-      const int cx = cell.right - 10;
+      const int cx = cell.right - tree_.scaled(10);
       const int cy = band / 2;
-      for (int i = 0; i < 4; ++i) {
-        const int rowY = tree_.sortDirection == SortDirection::Ascending ? cy - 2 + i : cy + 1 - i;
+      const int rows = tree_.scaled(4);
+      for (int i = 0; i < rows; ++i) {
+        const int rowY = tree_.sortDirection == SortDirection::Ascending ? cy - rows / 2 + i : cy + rows / 4 - i;
         fillSolid(dc, RECT{cx - i, rowY, cx + i + 1, rowY + 1}, shadow);
       }
     }
@@ -58,7 +60,7 @@ void TreeHeader::paint(HDC dc, int clientWidth) {
 }
 
 int TreeHeader::draggableDividerAt(int x) const {
-  const int divider = tree_.columnLayout().dividerAt(x, kDividerSlop);
+  const int divider = tree_.columnLayout().dividerAt(x, tree_.scaled(kDividerSlop));
   // The auto-size column's right edge follows the window, not the mouse.
   if (divider >= 0 && tree_.options.autoResize && divider == tree_.autoSizeColumn) return -1;
   return divider;
@@ -88,8 +90,8 @@ bool TreeHeader::mouseMove(POINT pt, WPARAM buttons) {
     tree_.setColumnWidth(column_, startWidth_ + pt.x - startX_);
     return true;
   }
-  if (action_ == Action::Pressing && std::abs(pt.x - startX_) > kDragThreshold && tree_.options.showHeader &&
-      tree_.columns[column_].draggable)
+  if (action_ == Action::Pressing && std::abs(pt.x - startX_) > tree_.scaled(kDragThreshold) &&
+      tree_.options.showHeader && tree_.columns[column_].draggable)
     action_ = Action::Dragging;
   return false;
 }

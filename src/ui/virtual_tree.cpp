@@ -61,6 +61,31 @@ void VirtualTree::create(HWND parent, const RECT& bounds, int id) {
                   .parent = parent,
                   .bounds = bounds,
                   .id = id});
+  const int dpi = windowDpi(handle());
+  if (dpi != dpi_) {
+    scaleColumns(dpi_, dpi);
+    dpi_ = dpi;
+  }
+  refresh();
+}
+
+void VirtualTree::scaleColumns(int from, int to) {
+  for (TreeColumn& column : columns) {
+    column.width = MulDiv(column.width, to, from);
+    column.minWidth = MulDiv(column.minWidth, to, from);
+  }
+}
+
+void VirtualTree::setDpi(int dpi) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  // The editor shows a font of the old size, which goes with the cache.
+  if (editLink_) cancelEditNode();
+  scaleColumns(dpi_, dpi);
+  offsetX_ = MulDiv(offsetX_, dpi, dpi_);
+  dpi_ = dpi;
+  fonts_.clear();
+  hintText_.clear();
+  layout_.invalidateHeights();
   refresh();
 }
 
@@ -76,7 +101,7 @@ void VirtualTree::refresh() {
     for (size_t i = 0; i < columns.size(); ++i) columnOrder[i] = static_cast<int>(i);
   }
   if (focusedColumn_ >= static_cast<int>(columns.size())) focusedColumn_ = 0;
-  layout_.defaultNodeHeight = defaultNodeHeight;
+  layout_.defaultNodeHeight = scaled(defaultNodeHeight);
   layoutColumns();
   updateScrollBars();
   invalidate();
@@ -102,7 +127,7 @@ void VirtualTree::invalidateNode(VNode* node) {
 HFONT VirtualTree::font(const std::wstring& name, int height, bool bold) {
   for (const auto& entry : fonts_)
     if (entry.height == height && entry.bold == bold && entry.name == name) return entry.font.handle();
-  fonts_.push_back({name, height, bold, Font::fromPixels(name, height, bold)});
+  fonts_.push_back({name, height, bold, Font::fromPixels(name, scaled(height), bold)});
   return fonts_.back().font.handle();
 }
 
@@ -171,7 +196,7 @@ VNode* VirtualTree::getPreviousVisible(VNode* node) {
 // ---- Heights ---------------------------------------------------------------
 
 int VirtualTree::measureRow(VNode* node) {
-  int height = defaultNodeHeight;
+  int height = scaled(defaultNodeHeight);
   if (options.variableNodeHeight && OnMeasureItem) {
     SelectedObject selected(measureDC_.get(), font(fontName, fontHeight, false));
     OnMeasureItem(measureDC_.get(), node, height);
@@ -301,9 +326,9 @@ RECT VirtualTree::displayRect(VNode* node, int column) {
 
 CellMetrics VirtualTree::cellMetrics() const {
   CellMetrics metrics;
-  metrics.cellMargin = cellMargin;
-  metrics.textMargin = textMargin;
-  metrics.indent = indent;
+  metrics.cellMargin = scaled(cellMargin);
+  metrics.textMargin = scaled(textMargin);
+  metrics.indent = scaled(indent);
   metrics.indentRoots = options.indentRoots || (options.showButtons && options.showRootButtons);
   metrics.vertGridLines = options.vertGridLines;
   metrics.horzGridLines = options.horzGridLines;

@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/dpi.h"
 #include "ui/font.h"
 #include "ui/gdi.h"
 #include "ui/tree/tree_geometry.h"
@@ -119,6 +120,10 @@ class VirtualTree : public Window {
   ~VirtualTree() override;
 
   // Settings: set before create or call refresh() after changing them.
+  // Sizes are 96-dpi design values, scaled to the tree's DPI where they are
+  // used; the columns' widths too until create, which scales them to the
+  // window's DPI: from then on they are the window's pixels (the user drags
+  // them), and setDpi scales them along.
   std::vector<TreeColumn> columns;
   int autoSizeColumn = -1;
   int mainColumn = 0;  // where indentation and buttons are drawn
@@ -160,6 +165,13 @@ class VirtualTree : public Window {
 
   // Window.
   void create(HWND parent, const RECT& bounds, int id = 0);
+  // The DPI the tree is drawn at: its window's, taken at create.
+  int dpi() const { return dpi_; }
+  // Lays the tree out at another DPI (its window moved to another screen):
+  // fonts, row heights and the columns' widths follow.
+  void setDpi(int dpi);
+  // A 96-dpi design size at the tree's DPI.
+  int scaled(int value) const { return ui::scaled(value, dpi_); }
   void setBounds(const RECT& bounds);
   // Applies changed settings (fonts, columns, options) and repaints.
   void refresh();
@@ -267,7 +279,8 @@ class VirtualTree : public Window {
   void invalidateNode(VNode* node);
   // Paints the whole client area into dc (the window does this into a memory DC).
   void paintTo(HDC dc);
-  // A font of the tree's, kept while the tree lives.
+  // A font of the tree's at its DPI (height in 96-dpi pixels), kept while the
+  // tree lives at that DPI.
   HFONT font(const std::wstring& name, int height, bool bold);
   // Width of the text area of a cell (the width texts wrap to).
   int cellTextAreaWidth(VNode* node, int column) const;
@@ -315,6 +328,8 @@ class VirtualTree : public Window {
   void retireEditor();
   void updateHint(POINT pt);
   void layoutColumns();
+  // The columns' widths from one DPI to another.
+  void scaleColumns(int from, int to);
   // The model's hooks: what the window does before rows go or hide.
   void beforeRemoving(VNode* node);
   void beforeCollapsing(VNode* node);
@@ -324,6 +339,7 @@ class VirtualTree : public Window {
   TreeHeader header_{*this};
   HWND hint_ = nullptr;
   int offsetX_ = 0;
+  int dpi_ = kDesignDpi;
   VNode* focused_ = nullptr;
   int focusedColumn_ = 0;
   int64_t lastTotal_ = -1;

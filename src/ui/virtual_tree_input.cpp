@@ -22,15 +22,16 @@ constexpr UINT kReflectBase = 0x2000;  // the usual offset for reflected notific
 // ---- Scrolling -------------------------------------------------------------
 
 void VirtualTree::onVScroll(int code) {
-  const int page = std::max<int>(static_cast<int>(viewHeight()) - defaultNodeHeight, defaultNodeHeight);
+  const int line = scaled(defaultNodeHeight);
+  const int page = std::max<int>(static_cast<int>(viewHeight()) - line, line);
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   info.fMask = SIF_ALL;
   GetScrollInfo(handle(), SB_VERT, &info);
   const int64_t offset = layout_.offset();
   switch (code) {
-    case SB_LINEUP: setScrollTop(offset - defaultNodeHeight); break;
-    case SB_LINEDOWN: setScrollTop(offset + defaultNodeHeight); break;
+    case SB_LINEUP: setScrollTop(offset - line); break;
+    case SB_LINEDOWN: setScrollTop(offset + line); break;
     case SB_PAGEUP: setScrollTop(offset - page); break;
     case SB_PAGEDOWN: setScrollTop(offset + page); break;
     case SB_TOP: setScrollTop(0); break;
@@ -47,8 +48,8 @@ void VirtualTree::onHScroll(int code) {
   info.fMask = SIF_ALL;
   GetScrollInfo(handle(), SB_HORZ, &info);
   switch (code) {
-    case SB_LINELEFT: setScrollLeft(offsetX_ - 16); break;
-    case SB_LINERIGHT: setScrollLeft(offsetX_ + 16); break;
+    case SB_LINELEFT: setScrollLeft(offsetX_ - scaled(16)); break;
+    case SB_LINERIGHT: setScrollLeft(offsetX_ + scaled(16)); break;
     case SB_PAGELEFT: setScrollLeft(offsetX_ - static_cast<int>(info.nPage)); break;
     case SB_PAGERIGHT: setScrollLeft(offsetX_ + static_cast<int>(info.nPage)); break;
     case SB_THUMBTRACK:
@@ -65,7 +66,7 @@ void VirtualTree::onMouseWheel(int delta) {
     return;
   }
   setScrollTop(layout_.offset() -
-               static_cast<int64_t>(delta) * static_cast<int>(lines) * defaultNodeHeight / WHEEL_DELTA);
+               static_cast<int64_t>(delta) * static_cast<int>(lines) * scaled(defaultNodeHeight) / WHEEL_DELTA);
 }
 
 void VirtualTree::onSize() {
@@ -88,7 +89,7 @@ void VirtualTree::onMouseDown(POINT pt, int button, bool doubleClick) {
   if (!node) return;
   if (button == 0 && options.showButtons && node->hasChildren() && column == mainColumn) {
     const CellBox box = cellBox(node, mainColumn);
-    if (box.steps > 0 && pt.x >= box.contentLeft - indent && pt.x < box.contentLeft) {
+    if (box.steps > 0 && pt.x >= box.contentLeft - scaled(indent) && pt.x < box.contentLeft) {
       toggle(node);
       return;
     }
@@ -260,6 +261,9 @@ LRESULT VirtualTree::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_SIZE:
       onSize();
+      return 0;
+    case kDpiChangedAfterParentMessage:
+      setDpi(windowDpi(handle()));
       return 0;
     case WM_VSCROLL:
       onVScroll(LOWORD(wParam));

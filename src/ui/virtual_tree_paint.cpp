@@ -100,25 +100,27 @@ VirtualTree::TextEnd VirtualTree::drawText(HDC dc, const std::wstring& text, con
 void VirtualTree::paintTreeLines(HDC dc, VNode* node, const CellBox& box) {
   const Box& cell = box.cell;
   const int middle = (cell.top + cell.bottom) / 2;
-  int x = box.contentLeft - indent / 2;
+  const int step = scaled(indent);
+  int x = box.contentLeft - step / 2;
   fillSolid(dc, RECT{x, cell.top, x + 1, model_.hasNextSibling(node) ? cell.bottom : middle + 1}, colors.treeLine);
-  fillSolid(dc, RECT{x, middle, box.contentLeft - 2, middle + 1}, colors.treeLine);
+  fillSolid(dc, RECT{x, middle, box.contentLeft - scaled(2), middle + 1}, colors.treeLine);
   const VNode* ancestor = node->parent();
-  for (int step = box.steps - 1; step > 0 && ancestor; --step, ancestor = ancestor->parent()) {
-    x -= indent;
+  for (int level = box.steps - 1; level > 0 && ancestor; --level, ancestor = ancestor->parent()) {
+    x -= step;
     if (model_.hasNextSibling(ancestor)) fillSolid(dc, RECT{x, cell.top, x + 1, cell.bottom}, colors.treeLine);
   }
 }
 
 void VirtualTree::paintButton(HDC dc, VNode* node, const CellBox& box) {
-  const int size = 9;
-  const int cx = box.contentLeft - indent / 2;
+  const int size = scaled(9);
+  const int cx = box.contentLeft - scaled(indent) / 2;
   const int cy = (box.cell.top + box.cell.bottom) / 2;
   const RECT frame{cx - size / 2, cy - size / 2, cx - size / 2 + size, cy - size / 2 + size};
   fillSolid(dc, frame, colors.treeLine);
   fillSolid(dc, RECT{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, colors.background);
-  fillSolid(dc, RECT{frame.left + 2, cy, frame.right - 2, cy + 1}, colors.text);
-  if (!node->isExpanded()) fillSolid(dc, RECT{cx, frame.top + 2, cx + 1, frame.bottom - 2}, colors.text);
+  const int inset = scaled(2);
+  fillSolid(dc, RECT{frame.left + inset, cy, frame.right - inset, cy + 1}, colors.text);
+  if (!node->isExpanded()) fillSolid(dc, RECT{cx, frame.top + inset, cx + 1, frame.bottom - inset}, colors.text);
 }
 
 void VirtualTree::paintCell(HDC dc, VNode* node, int column, const CellBox& box) {
@@ -131,7 +133,7 @@ void VirtualTree::paintCell(HDC dc, VNode* node, int column, const CellBox& box)
   const bool highlighted =
       node->isSelected() && (options.fullRowSelect || !options.extendedFocus || column == focusedColumn_);
   if (highlighted) {
-    const RECT selection{box.contentLeft, cell.top, box.text.right + textMargin, box.text.bottom};
+    const RECT selection{box.contentLeft, cell.top, box.text.right + scaled(textMargin), box.text.bottom};
     const bool active = hasKeyboardFocus() || (editLink_ != nullptr);
     fillSolid(dc, selection, active ? colors.focusedSelection : colors.unfocusedSelection);
     FrameRect(dc, &selection,
@@ -149,7 +151,7 @@ void VirtualTree::paintCell(HDC dc, VNode* node, int column, const CellBox& box)
   TextStyle staticStyle = defaultStyle(node, column, TextType::Static);
   if (OnPaintText) OnPaintText(node, column, TextType::Static, staticStyle);
   RECT staticArea = textArea;
-  staticArea.left = normal.empty() ? textArea.left : end.x + 2 * textMargin;
+  staticArea.left = normal.empty() ? textArea.left : end.x + 2 * scaled(textMargin);
   if (staticArea.left >= staticArea.right) return;
   // After the last line of wrapped text; centred in the row after a single line.
   drawText(dc, secondary, staticStyle, staticArea, Alignment::Left, false, node->isMultiline() ? end.lastLineTop : -1);

@@ -119,6 +119,7 @@ void TMainForm::mnCopyClick() {
 }
 
 void TMainForm::SelectAllRows() {
+  CompleteShownRows();
   for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) CertVT.setSelected(node, true);
 }
 

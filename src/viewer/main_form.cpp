@@ -84,13 +84,23 @@ TMainForm::~TMainForm() {
   DeleteTemporaryFiles();  // also when the window belonged to another thread
 }
 
-void TMainForm::CreateControls() {
-  FormFont = ui::Font::fromPixels(L"Tahoma", 11);
-  TabFont = ui::Font::fromPixels(L"Tahoma", 11, true);
-  SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FormFont.handle()), FALSE);
+void TMainForm::CreateFonts() {
+  dpi_ = ui::windowDpi(handle());
+  const int pixels = ui::scaled(11, dpi_);
+  ui::Font formFont = ui::Font::fromPixels(L"Tahoma", pixels);
+  ui::Font tabFont = ui::Font::fromPixels(L"Tahoma", pixels, true);
+  ArrowInTabs = chooseTabArrow(L"Tahoma", pixels, true);
+  // The window and the strip take the new fonts before the old ones go.
+  SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(formFont.handle()), FALSE);
+  if (TabControl.handle()) TabControl.setFont(tabFont.handle());
+  FormFont = std::move(formFont);
+  TabFont = std::move(tabFont);
+}
 
+void TMainForm::CreateControls() {
   TabControl.create(handle(), kTabControlId);
-  TabControl.setFont(TabFont.handle());
+  CreateFonts();
+  TabControl.setDpi(dpi_);
 
   preview_.keepAlive = &keepAlive_;
   preview_.onKeyDown = [this](WPARAM key) { FormKeyDown(key); };
@@ -167,9 +177,10 @@ void TMainForm::FormShow() {
   mnSavePublicKeyPEM.caption += L"\tCtrl+S";
   UpdateFonts();
   UpdateColors();
-  CertVT.setColumnWidth(0, static_cast<int>(Settings.ColWidth));
+  CertVT.setColumnWidth(0, CertVT.scaled(static_cast<int>(Settings.ColWidth)));
   CheckDetachedSignAtShow();
   ShowCertList();
+  deferred_.Add(handle(), [this] { Leftovers.clear(); });
   ShowWindow(handle(), SW_SHOW);
   SetFocus(CertVT.handle());
 }
@@ -323,13 +334,45 @@ void TMainForm::ShowThumbprintTexts(const ThumbprintTexts& texts) {
 }
 
 void TMainForm::CompleteShownRows() {
+  while (AddPendingRows()) {
+  }
   if (const ListThumbprints* shown = ShownListThumbprints()) ShowThumbprintTexts(shown->Texts());
 }
 
 void TMainForm::ShowRows(const RowList& rows) {
   CertVT.clear();
+  pendingRows_ = nullptr;
+  ++rowsGeneration_;
   addRowsToTree(CertVT, rows);
   flTreePainted = false;
+}
+
+void TMainForm::ShowRowsInPieces(RowPieces pieces) {
+  RowList rows;
+  const bool more = pieces(rows);
+  ShowRows(rows);
+  if (!more) return;
+  pendingRows_ = std::move(pieces);
+  QueuePendingRows();
+}
+
+void TMainForm::QueuePendingRows() {
+  deferred_.Add(handle(), [this, generation = rowsGeneration_] {
+    try {
+      if (generation == rowsGeneration_ && AddPendingRows()) QueuePendingRows();
+    } catch (...) {
+      pendingRows_ = nullptr;  // held-back work must not throw: the fill ends where it is
+    }
+  });
+}
+
+bool TMainForm::AddPendingRows() {
+  if (!pendingRows_) return false;
+  RowList rows;
+  const bool more = pendingRows_(rows);
+  if (!more) pendingRows_ = nullptr;
+  addRowsToTree(CertVT, rows);
+  return more;
 }
 
 void TMainForm::TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bool Active) {
@@ -337,7 +380,7 @@ void TMainForm::TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bo
   if (TabIndex < 0 || TabIndex >= tabs) return;
   HGDIOBJ old = SelectObject(dc, TabFont.handle());
   drawDocumentTab(dc, Rect, TabControl.caption(TabIndex), GetDocTypeByTab(Counts(), TabIndex), TabColor(TabIndex),
-                  Active);
+                  Active, &ArrowInTabs, dpi_);
   SelectObject(dc, old);
 }
 
@@ -389,7 +432,9 @@ void TMainForm::LoadSettings() {
 }
 
 void TMainForm::SaveSettings() {
-  if (!CertVT.columns.empty() && CertVT.handle()) Settings.ColWidth = static_cast<uint32_t>(CertVT.columns[0].width);
+  // Kept at 96 dpi: the same width on the next screen, whatever its DPI.
+  if (!CertVT.columns.empty() && CertVT.handle())
+    Settings.ColWidth = static_cast<uint32_t>(ui::unscaled(CertVT.columns[0].width, CertVT.dpi()));
   try {
     writeSettings(settingsPlaces(), Settings);
   } catch (...) {
@@ -399,9 +444,20 @@ void TMainForm::SaveSettings() {
 
 void TMainForm::UpdateFonts() {
   CertVT.fontName = Settings.MainFontName;
-  CertVT.fontHeight = ui::Font::pointsToPixels(Settings.FontSize);
+  // At 96 dpi: the tree scales it to its window's.
+  CertVT.fontHeight = ui::Font::pointsToPixels(Settings.FontSize, ui::kDesignDpi);
   CertVT.reinitHeights();
   CertVT.refresh();
+  InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void TMainForm::DpiChanged() {
+  if (ui::windowDpi(handle()) == dpi_) return;
+  CreateFonts();
+  TabControl.setDpi(dpi_);
+  CertVT.setDpi(dpi_);
+  SendMessageW(TabControl.handle(), WM_SIZE, 0, 0);
+  LayoutControls();
   InvalidateRect(handle(), nullptr, TRUE);
 }
 
@@ -500,6 +556,11 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SIZE:
       LayoutControls();
+      return 0;
+    // A child window: the Lister window takes the new size, this one follows it.
+    case ui::kDpiChangedMessage:
+    case ui::kDpiChangedAfterParentMessage:
+      DpiChanged();
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -16,6 +16,7 @@
 #include "documents/document_lists.h"
 #include "documents/row_model.h"
 #include "documents/tabs.h"
+#include "ui/dpi.h"
 #include "ui/file_dialog.h"
 #include "ui/font.h"
 #include "ui/input_preview.h"
@@ -28,6 +29,7 @@
 #include "viewer/check_prc.h"
 #include "viewer/file_loader.h"
 #include "viewer/settings.h"
+#include "viewer/tab_drawing.h"
 #include "viewer/tree_rendering.h"
 
 namespace dialogs {
@@ -44,7 +46,8 @@ inline constexpr UINT WM_DETACHED_CHECKED = WM_USER + 4;
 // Asks the window where it stands, for hosts and tests that drive it from the
 // outside: wParam 0 the selected tab, 1 the focused row's index in pre-order
 // (-1 for none), 2 the focused column (-1 without a focused row), 3 the number
-// of selected rows.
+// of selected rows; and how it is laid out: 4 its DPI, 5 the height of the
+// tree's header, 6 that of the focused row (-1 without one).
 UINT CellQueryMessage();
 
 class TMainForm : public ui::Window, public TDocuments {
@@ -72,8 +75,10 @@ class TMainForm : public ui::Window, public TDocuments {
   std::unique_ptr<std::vector<std::wstring>> FilesToDelete;
   TSettings Settings;
 
-  // --- fonts made from the settings ---
+  // --- fonts made from the settings, at the window's DPI ---
   ui::Font FormFont, TabFont;
+  TabArrow ArrowInTabs;
+  int Dpi() const { return dpi_; }
 
   void FormShow();
   void FormDestroy();
@@ -83,6 +88,9 @@ class TMainForm : public ui::Window, public TDocuments {
   void LoadSettings();
   void SaveSettings();
   void UpdateFonts();
+  // The window's DPI changed (moved to another screen, or the screen's
+  // scale changed): fonts, tabs, header and rows are made again at the new one.
+  void DpiChanged();
   void UpdateColors();
 
   // The tab strip and tree rebuilt from the documents; the first tab selected.
@@ -97,6 +105,9 @@ class TMainForm : public ui::Window, public TDocuments {
   TColor TabColor(int32_t TabIndex) const;
   // Replaces the tree's rows with those of a fill.
   void ShowRows(const RowList& rows);
+  // The same for a fill made in pieces: the first piece now, each further one
+  // after the window has painted, while nothing else waits.
+  void ShowRowsInPieces(RowPieces pieces);
   void FillTreeForCert(TCert& Cert);
   // The certificate on display, or none.
   TCert* ShownCertificate() const;
@@ -114,7 +125,8 @@ class TMainForm : public ui::Window, public TDocuments {
   // Puts the texts into the tree's thumbprint rows.
   void ShowThumbprintTexts(const ThumbprintTexts& texts);
   // Before anything reads the tree's rows (a search, Copy, the editor): rows
-  // that still wait for a worker get their texts now.
+  // that still wait for a worker get their texts now, and rows still to come
+  // in pieces are added.
   void CompleteShownRows();
   // The entries window of the CRL or CTL on display, modal.
   void mnShowEntriesClick();
@@ -197,6 +209,8 @@ class TMainForm : public ui::Window, public TDocuments {
 
  private:
   void CreateControls();
+  // The form's and the tab strip's fonts at the window's DPI.
+  void CreateFonts();
   void SetUpMenu();
   // Focuses and selects the cell, expanding and scrolling to its row.
   void FocusFoundCell(ui::VNode* node, int column);
@@ -214,6 +228,7 @@ class TMainForm : public ui::Window, public TDocuments {
   void ShowEntries(dialogs::EntriesWindow& window);
   bool suppressEditor_ = false;  // set by a double-click that was handled
   HWND lister_ = nullptr;
+  int dpi_ = ui::kDesignDpi;
   ui::InputPreview preview_;
   // The text box of the latest in-place editor (it lives as long as its edit).
   HWND editorMemo_ = nullptr;
@@ -221,6 +236,14 @@ class TMainForm : public ui::Window, public TDocuments {
   // the workers that fills start.
   static constexpr UINT_PTR kDeferredWorkTimer = 1;
   DeferredWork deferred_{kDeferredWorkTimer};
+  // The rest of a fill made in pieces; empty once every row is in the tree.
+  // A new fill changes the generation, so a piece queued for an older one is
+  // dropped.
+  RowPieces pendingRows_;
+  uint64_t rowsGeneration_ = 0;
+  void QueuePendingRows();
+  // Adds the next piece; false when none is left.
+  bool AddPendingRows();
   // After Settings and flTreePainted, which it refers to.
   FieldTreeRendering rendering_{CertVT, Settings.HexFontName, Settings.Colorize, flTreePainted};
 };

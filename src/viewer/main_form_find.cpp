@@ -14,7 +14,15 @@ namespace zentrova {
 namespace {
 
 // wParam of the cell query: what the answer is.
-enum CellQuery : WPARAM { kSelectedTab = 0, kFocusedRow = 1, kFocusedColumn = 2, kSelectedRows = 3 };
+enum CellQuery : WPARAM {
+  kSelectedTab = 0,
+  kFocusedRow = 1,
+  kFocusedColumn = 2,
+  kSelectedRows = 3,
+  kDpi = 4,
+  kHeaderHeight = 5,
+  kFocusedRowHeight = 6,
+};
 
 }  // namespace
 
@@ -53,6 +61,7 @@ bool TMainForm::Find(const std::wstring& SearchStr, bool flMatchCase, bool flWho
                                    });
   if (!hit) return false;
   ChooseTab(hit->Tab);
+  CompleteShownRows();  // the hit may lie in rows still to come
   ui::VNode* node = CertVT.getFirst();
   for (size_t index = 0; node && index < hit->Cell.Row; ++index) node = CertVT.getNext(node);
   if (!node) return false;  // the fill and the row list disagree: nothing sensible to focus
@@ -89,6 +98,14 @@ LRESULT TMainForm::AnswerCellQuery(WPARAM what) {
       LRESULT count = 0;
       for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) count += node->isSelected() ? 1 : 0;
       return count;
+    }
+    case kDpi:
+      return Dpi();
+    case kHeaderHeight:
+      return CertVT.headerHeight();
+    case kFocusedRowHeight: {
+      ui::VNode* focused = CertVT.focusedNode();
+      return focused ? CertVT.nodeHeight(focused) : -1;
     }
     default:
       return -1;

@@ -40,9 +40,7 @@ void TMainForm::FillTreeForSign() {
   // fills show "checking..." or the verdict without a second worker.
   TWindowWorkers workers(handle(), &deferred_);
   Sign->StartFileHashCheck(workers, FileName);
-  RowList rows;
-  BuildSignRows(rows, *Sign, *this, Settings.ShowSignValue);
-  ShowRows(rows);
+  ShowRowsInPieces(SignRowPieces(*Sign, *this, Settings.ShowSignValue));
 }
 
 void TMainForm::WMWinTrustChecked() {

@@ -210,7 +210,7 @@ void FieldTreeRendering::CertVTMeasureItem(HDC dc, ui::VNode* node, int& height)
   };
   const int field = measure(0, tree_.fontName);
   const int value = measure(1, NodeIsHEX(rec) ? hexFontName_ : tree_.fontName);
-  height = std::max(field, value) + 2;
+  height = std::max(field, value) + tree_.scaled(2);
 }
 
 void FieldTreeRendering::CertVTAfterPaint(HDC dc) {

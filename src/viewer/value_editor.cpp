@@ -84,8 +84,8 @@ void TEditor::setBounds(RECT) {
   if (!FEdit || !FTree) return;
   RECT r = FTree->displayRect(FNode, FColumn);
   r.bottom -= 1;
-  int d = FTree->textMargin;
-  if (FColumn == 0) d += FTree->nodeLevel(FNode) * FTree->indent;
+  int d = FTree->scaled(FTree->textMargin);
+  if (FColumn == 0) d += FTree->nodeLevel(FNode) * FTree->scaled(FTree->indent);
   r.left += d;
   r.right -= d;
   MoveWindow(FEdit, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);

@@ -172,8 +172,9 @@ TEST(Classify, EnumeratesCertificatesAndCrls) {
 }
 
 // The loader hands its file over: a binary list keeps the very buffer (no
-// copy of tens of megabytes); anything else, and text, leaves the owner alone.
-TEST(Classify, ABinaryCrlTakesTheOwnersBytesOverAndNothingElseDoes) {
+// copy of tens of megabytes), any other binary object takes it as its object,
+// and text leaves the owner alone.
+TEST(Classify, BinaryObjectsTakeTheOwnersBytesOverAndTextLeavesThem) {
   asn::Bytes owned = fixture("crl_two_entries_reason.der");
   const asn::Bytes copy = owned;
   const uint8_t* buffer = owned.data();
@@ -185,7 +186,17 @@ TEST(Classify, ABinaryCrlTakesTheOwnersBytesOverAndNothingElseDoes) {
   ASSERT_EQ(crypto::crlsOf(*crl).size(), 1u);
   EXPECT_EQ(crypto::crlsOf(*crl)[0].der, copy);
 
-  for (const char* file : {"cert_rsa2048.der", "ctl_cms_layout.stl", "cert_rsa2048.pem", "content.txt"}) {
+  for (const char* file : {"cert_rsa2048.der", "ctl_cms_layout.stl"}) {
+    SCOPED_TRACE(file);
+    asn::Bytes taken = fixture(file);
+    const asn::Bytes before = taken;
+    const uint8_t* data = taken.data();
+    const auto found = crypto::classify(taken, &taken);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->object.data(), data);
+    EXPECT_EQ(found->object, before);
+  }
+  for (const char* file : {"cert_rsa2048.pem", "content.txt"}) {
     SCOPED_TRACE(file);
     asn::Bytes kept = fixture(file);
     const asn::Bytes before = kept;

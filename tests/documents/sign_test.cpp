@@ -91,7 +91,7 @@ TEST(SignDocument, OneSignerWithItsFieldsRowsAndVerdict) {
   EXPECT_EQ(signer.SerialNumber, documents->CertList[0]->SerialNumber);
   EXPECT_EQ(signer.HashAlgOID, L"2.16.840.1.101.3.4.2.1");
   EXPECT_EQ(signer.HashEncAlgOID, L"1.2.840.113549.1.1.1");
-  EXPECT_EQ(signer.Signature.size(), 256u * 3 - 1);
+  EXPECT_EQ(signer.SignatureText().size(), 256u * 3 - 1);
   EXPECT_TRUE(signer.Status);
   EXPECT_TRUE(signer.TimeStampOID.empty());
   ASSERT_EQ(signer.Attrs.size(), 3u);
@@ -126,7 +126,7 @@ TEST(SignDocument, OneSignerWithItsFieldsRowsAndVerdict) {
   const Row* value = child(*topRow(withValue, L"Signature"), L"Signature");
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(value->Rec.NodeType, ntHex);
-  EXPECT_EQ(value->Rec.Val, signer.Signature);
+  EXPECT_EQ(value->Rec.Val, signer.SignatureText());
 }
 
 TEST(SignDocument, SignerNamedByKeyIdentifierIsShownMatchedAndMarked) {
@@ -398,6 +398,64 @@ TEST(SignDocument, SignerGroupsForATrustListCaptionTimeStampsWithoutTheirKind) {
   AddSignerRows(rows, *documents->Sign, false, false);
   ASSERT_EQ(rows.rows().size(), 1u);
   EXPECT_NE(child(*rows.rows()[0], L"Timestamp"), nullptr);
+}
+
+TEST(SignDocument, RepeatedSignersAndCertificatesAreEachTheirOwn) {
+  // 65 copies of one RSA signer, an EC signer, 65 more copies; the RSA
+  // certificate carried twice around the EC one.
+  const auto documents = load("sign_repeated_signers.p7s");
+  ASSERT_TRUE(documents->Sign);
+  const auto& signers = documents->Sign->Signers;
+  ASSERT_EQ(signers.size(), 131u);
+  ASSERT_EQ(documents->CertList.size(), 3u);
+  const TCert& first = *documents->CertList[0];
+  const TCert& copy = *documents->CertList[2];
+  // The copy shows what the first shows, and is marked as the first is.
+  EXPECT_EQ(copy.SubjectStr, first.SubjectStr);
+  EXPECT_EQ(copy.SerialNumber, first.SerialNumber);
+  EXPECT_EQ(copy.SHA1HASH, first.SHA1HASH);
+  EXPECT_EQ(copy.Exts.size(), first.Exts.size());
+  EXPECT_EQ(copy.Data, first.Data);
+  for (const auto& cert : documents->CertList) EXPECT_TRUE(cert->Signing);
+  for (size_t i = 0; i < signers.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(signers[i].Index, i);
+    EXPECT_EQ(signers[i].Depth, 0u);
+    EXPECT_TRUE(signers[i].Status);
+    EXPECT_EQ(signers[i].Signer, (i == 65 ? documents->CertList[1] : documents->CertList[2])->SubjectShort);
+    EXPECT_EQ(signers[i].SignatureText(), signers[i == 65 ? 65 : 0].SignatureText());
+  }
+  EXPECT_NE(signers[65].HashEncAlgStr, signers[0].HashEncAlgStr);
+}
+
+TEST(SignDocument, RowsInPiecesAreTheWholeRowsInOrder) {
+  const auto documents = load("sign_repeated_signers.p7s");
+  ASSERT_TRUE(documents->Sign);
+  RowList whole;
+  BuildSignRows(whole, *documents->Sign, *documents, true);
+  // A window takes the header and the first signers, then the rest.
+  const RowPieces pieces = SignRowPieces(*documents->Sign, *documents, true);
+  RowList firstPiece;
+  EXPECT_TRUE(pieces(firstPiece));
+  RowList rest;
+  EXPECT_FALSE(pieces(rest));
+  EXPECT_EQ(firstPiece.rows().size(), 2u + 100u);
+  EXPECT_EQ(firstPiece.rows().back()->Rec.Param, L"Signature 100");
+  ASSERT_FALSE(rest.rows().empty());
+  EXPECT_EQ(rest.rows().front()->Rec.Param, L"Signature 101");
+  std::vector<std::wstring> pieced, expected;
+  const auto text = [](std::vector<std::wstring>& out) {
+    return [&out](const Row& row, int level) {
+      out.push_back(std::to_wstring(level) + L"|" + row.Rec.Param + L"|" + row.Rec.Val + L"|" + row.Rec.Descr +
+                    (row.Expanded ? L"|+" : L""));
+    };
+  };
+  whole.forEach(text(expected));
+  firstPiece.forEach(text(pieced));
+  rest.forEach(text(pieced));
+  EXPECT_EQ(pieced, expected);
+  // Each group: its own row, five fields with the signature value, three attributes, the verdict.
+  EXPECT_EQ(expected.size(), 2u + 131u * 10u);
 }
 
 TEST(SignerMatching, EveryNamedCertificateIsMarkedAndTheLastNames) {

@@ -161,7 +161,7 @@ TEST(CTLTree, SignerGroupsAreTheSignatureTabsGroups) {
     EXPECT_TRUE(group.Expanded);
     ASSERT_GE(group.Children.size(), 5u);
     EXPECT_EQ(group.Children[4]->Rec.Param, L"Signature");
-    EXPECT_EQ(group.Children[4]->Rec.Val, ctl.Sign->Signers[0].Signature);
+    EXPECT_EQ(group.Children[4]->Rec.Val, ctl.Sign->Signers[0].SignatureText());
     EXPECT_EQ(group.Children.size(), 6 + ctl.Sign->Signers[0].Attrs.size());
   }
 }

@@ -217,3 +217,33 @@ TEST_F(SignInWindow, SavedContentReplacesAnExistingFileWhole) {
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
     EXPECT_NE(entry.path().filename().wstring().rfind(L"zen", 0), 0u) << entry.path();
 }
+
+TEST_F(SignInWindow, ManySignersShowTheFirstAtOnceAndTheRestWhenAskedOrIdle) {
+  // 131 signers: the header and the first 100 groups come with the window.
+  const auto file = copy("sign_repeated_signers.p7s", "many.p7s");
+  TMainForm* form = open(file);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->SignTabShown());
+  EXPECT_EQ(form->CertVT.rootNodeCount(), 2u + 100u);
+  // A search for the last signer finds it before the window had time to add it.
+  EXPECT_EQ(ListSearchTextImpl(window, L"Signature 131", 0), 0);
+  ASSERT_NE(form->CertVT.focusedNode(), nullptr);
+  EXPECT_EQ(form->CertVT.getData<TNodeRec>(form->CertVT.focusedNode())->Param, L"Signature 131");
+  EXPECT_EQ(form->CertVT.rootNodeCount(), 2u + 131u);
+
+  // Another tab and back: the first piece again, and the rest once idle.
+  form->ChooseTab(1);
+  form->ChooseTab(0);
+  EXPECT_EQ(form->CertVT.rootNodeCount(), 2u + 100u);
+  for (int i = 0; i < 200 && form->CertVT.rootNodeCount() < 2u + 131u; ++i) pumpFor(10);
+  EXPECT_EQ(form->CertVT.rootNodeCount(), 2u + 131u);
+
+  // Select all selects every row, those still to come included.
+  form->ChooseTab(1);
+  form->ChooseTab(0);
+  form->SelectAllRows();
+  size_t rows = 0;
+  for (ui::VNode* node = form->CertVT.getFirst(); node; node = form->CertVT.getNext(node)) ++rows;
+  EXPECT_GE(rows, 2u + 131u * 9u);  // a group row, four fields, three attributes and the verdict at least
+  EXPECT_EQ(static_cast<size_t>(SendMessageW(window, CellQueryMessage(), 3, 0)), rows);
+}

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ui/glyph_coverage.h"
+
 namespace zentrova {
 namespace {
 
@@ -42,6 +46,50 @@ TEST(Tabs, DrawsTheActiveTabOnTheHighlightAndTheArrowInNavy) {
 
   SelectObject(dc, oldFont);
   DeleteObject(font);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+TEST(Tabs, ArrowComesFromAFaceThatHasItAndIsDrawnAtTheWindowsDpi) {
+  // DejaVu Sans has the heavy arrow; Liberation Sans (in the test prefix) lacks it.
+  const TabArrow own = chooseTabArrow(L"DejaVu Sans", 17, true);
+  EXPECT_EQ(own.text, L"\x2794");
+  EXPECT_FALSE(own.font);
+  const TabArrow borrowed = chooseTabArrow(L"Liberation Sans", 17, true);
+  EXPECT_EQ(borrowed.text, L"\x2794");
+  ASSERT_TRUE(borrowed.font);
+  EXPECT_TRUE(ui::fontHasGlyphs(borrowed.font.handle(), borrowed.text));
+
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 300, -30, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  const ui::Font font = ui::Font::fromPixels(L"Liberation Sans", 17, true);
+  HGDIOBJ oldFont = SelectObject(dc, font.handle());
+  drawDocumentTab(dc, RECT{0, 0, 300, 30}, L"CA -> Leaf", dtCert, 0x008000, true, &borrowed, 144);
+  SIZE first{};
+  GetTextExtentPoint32W(dc, L"CA ", 3, &first);
+  SelectObject(dc, borrowed.font.handle());
+  SIZE arrow{};
+  GetTextExtentPoint32W(dc, borrowed.text.c_str(), 1, &arrow);
+  const int left = 6 + first.cx;  // 4 design pixels at 144 dpi
+  int navy = 0, greenLeft = 300;
+  for (int x = 0; x < 300; ++x)
+    for (int y = 0; y < 30; ++y) {
+      const COLORREF c = GetPixel(dc, x, y);
+      if (c == RGB(0, 0, 128)) {
+        ++navy;
+        EXPECT_GE(x, left);
+        EXPECT_LT(x, left + arrow.cx);
+      }
+      if (c == RGB(0, 128, 0)) greenLeft = std::min(greenLeft, x);
+    }
+  EXPECT_GT(navy, 10);
+  EXPECT_GE(greenLeft, 6);
+
+  SelectObject(dc, oldFont);
   SelectObject(dc, oldBitmap);
   DeleteObject(bitmap);
   DeleteDC(dc);

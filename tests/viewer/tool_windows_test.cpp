@@ -17,7 +17,9 @@
 #include "dialogs/options.h"
 #include "support/viewer_window.h"
 #include "ui/centre.h"
+#include "ui/dpi.h"
 #include "ui/font_families.h"
+#include "ui/glyph_coverage.h"
 #include "ui/tree_test_window.h"
 #include "viewer/lister_api.h"
 #include "viewer/main_form.h"
@@ -207,11 +209,13 @@ void noCertificates(TDocuments& documents, const PasswordPrompt&, bool) { docume
 
 class ViewerToolWindows : public ::testing::Test {
  protected:
-  void open(TMainForm::Loader loader) {
+  // At the Lister window's DPI; a given one instead of the screen's when dpi is set.
+  void open(TMainForm::Loader loader, int dpi = 0) {
     moduleState().SettingsFileName = folder.file("Zentrova.ini");
     TMainForm::SetLoaderForTesting(loader);
     lister = CreateWindowExW(0, L"STATIC", L"Lister", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr,
                              nullptr, nullptr, nullptr);
+    ui::setDpiOverride(lister, dpi);
     form = FindMainFormByHandle(ListLoadImpl(lister, folder.file("a.p7b").wstring().c_str()));
     ASSERT_NE(form, nullptr);
   }
@@ -312,6 +316,43 @@ TEST_F(ViewerToolWindows, CertificateListNeedsCertificatesAndFitsItsRows) {
             GetSystemMetrics(SM_CYCAPTION) + rows.headerHeight() + (3 + 2) * rows.defaultNodeHeight);
 }
 
+int fontHeight(HFONT font) {
+  LOGFONTW description{};
+  GetObjectW(font, sizeof description, &description);
+  return description.lfHeight;
+}
+
+TEST_F(ViewerToolWindows, ViewerAndCertificateListScaleWithTheListersDpi) {
+  open(&threeCertificates, 144);
+  const int columnWidth = static_cast<int>(form->Settings.ColWidth);
+  EXPECT_EQ(form->Dpi(), 144);
+  EXPECT_EQ(fontHeight(form->TabFont.handle()), -17);
+  EXPECT_EQ(form->CertVT.headerHeight(), 32);
+  EXPECT_EQ(form->CertVT.columns[0].width, ui::scaled(columnWidth, 144));
+  const HFONT arrowFont = form->ArrowInTabs.font ? form->ArrowInTabs.font.handle() : form->TabFont.handle();
+  EXPECT_TRUE(ui::fontHasGlyphs(arrowFont, form->ArrowInTabs.text));
+  form->TabControlContextPopup();
+  ASSERT_TRUE(form->ListForm);
+  EXPECT_EQ(form->ListForm->ListVT.dpi(), 144);
+  EXPECT_EQ(form->ListForm->ListVT.headerHeight(), 29);  // 19 at 96 dpi
+  EXPECT_EQ(form->ListForm->ListVT.columns[0].width, 60);
+
+  // The Lister window moved to a 96-dpi screen: the design sizes again.
+  ui::setDpiOverride(lister, 96);
+  SendMessageW(form->handle(), ui::kDpiChangedAfterParentMessage, 0, 0);
+  EXPECT_EQ(form->Dpi(), 96);
+  EXPECT_EQ(fontHeight(form->TabFont.handle()), -11);
+  EXPECT_EQ(form->CertVT.headerHeight(), 21);
+  EXPECT_EQ(form->CertVT.columns[0].width, columnWidth);
+
+  // A width dragged at 192 dpi is kept as its 96-dpi size.
+  ui::setDpiOverride(lister, 192);
+  SendMessageW(form->handle(), ui::kDpiChangedAfterParentMessage, 0, 0);
+  form->CertVT.setColumnWidth(0, 500);
+  form->SaveSettings();
+  EXPECT_EQ(form->Settings.ColWidth, 250u);
+}
+
 // Finds the settings dialog from inside its modal loop and works it.
 struct SettingsScript {
   static inline std::function<void(HWND)> action;
@@ -352,7 +393,7 @@ TEST_F(ViewerToolWindows, SettingsChangeTheOpenWindowAtOnceAndAreWrittenOnClose)
   EXPECT_FALSE(ownerDrawDuringDialog);
   EXPECT_FALSE(form->Settings.Colorize);
   EXPECT_EQ(form->Settings.FontSize, 11);
-  EXPECT_EQ(form->CertVT.fontHeight, ui::Font::pointsToPixels(11));
+  EXPECT_EQ(form->CertVT.fontHeight, ui::Font::pointsToPixels(11, ui::kDesignDpi));
   EXPECT_NE(form->CertVT.fontHeight, before);
   EXPECT_FALSE(fontDuringDialog.empty());
   const TSettings written = readSettingsFile(folder.file("Zentrova.ini"));

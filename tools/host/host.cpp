@@ -570,6 +570,20 @@ std::wstring cellReport() {
   return L" tab " + number(ask(0)) + L" row " + number(ask(1)) + L" column " + number(ask(2));
 }
 
+// How the plug-in window is laid out: "metrics: dpi D, tabs T, header H, row R"
+// (the tab row's height, the tree's header and focused row, in pixels; row -1
+// without a focused row).
+std::wstring metricsReport() {
+  if (!pluginWindow || !IsWindow(pluginWindow)) return L"metrics: no window";
+  static const UINT query = RegisterWindowMessageW(L"Zentrova.CellQuery");
+  const auto ask = [](WPARAM what) { return std::to_wstring(SendMessageW(pluginWindow, query, what, 0)); };
+  RECT tab{};
+  HWND tabs = findChild(pluginWindow, WC_TABCONTROLW);
+  if (!tabs || !SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab))) tab = {0, 0, 0, -1};
+  return L"metrics: dpi " + ask(4) + L", tabs " + std::to_wstring(tab.bottom - tab.top) + L", header " + ask(5) +
+         L", row " + ask(6);
+}
+
 // ---- soak: what a user browsing a folder does, many times over ----
 
 // Files given as such, and the regular files of folders given, in name order.
@@ -703,7 +717,7 @@ int usage() {
       "usage: zhost [--module PATH] [--host-ini PATH] [--size WxH] [--interactive] STEP...\n"
       "steps: --detect N | --open FILE | --open-answering FILE | --search TEXT [--flags N] | --key NAME | --pump MS |\n"
       "       --screenshot PNG | --close | --menu CAPTION | --menu-items | --tab-menu | --windows |\n"
-      "       --clipboard | --command copy|selectall|N | --type TEXT | --focus | --close-at CAPTION |\n"
+      "       --clipboard | --command copy|selectall|N | --type TEXT | --focus | --metrics | --close-at CAPTION |\n"
       "       --close-lister-at CAPTION | --unload | --soak ROUNDS FILE-OR-FOLDER... (the rest of the line)\n",
       stderr);
   return 2;
@@ -847,6 +861,9 @@ void runTick() {
     static const UINT query = RegisterWindowMessageW(L"Zentrova.CellQuery");
     const LRESULT selected = pluginWindow ? SendMessageW(pluginWindow, query, 3, 0) : -1;
     out(L"command " + name + L": " + std::to_wstring(result) + L", " + std::to_wstring(selected) + L" rows selected");
+    nextStepAfter(1);
+  } else if (step == L"--metrics") {
+    out(metricsReport());
     nextStepAfter(1);
   } else if (step == L"--close-at") {
     closeAt(next(), GetTickCount());
