@@ -25,7 +25,7 @@ double loadAndFill(const std::wstring& file, size_t* certificates) {
   const int32_t tabs = tabCount(CountTabs(documents));
   for (int32_t tab = 0; tab < tabs; ++tab) {
     RowList rows;
-    BuildTabRows(rows, documents, tab, NowLocal());
+    BuildTabRows(rows, documents, tab, {.now = NowLocal()});
   }
   if (certificates) *certificates = documents.CertList.size();
   return bench::millisecondsSince(start);

@@ -163,7 +163,7 @@ void structureTab(const char* arch, const std::wstring& file) {
                                   std::pair{structureIndex, "big_crl_structure_tab_rows"}}) {
     const auto start = bench::Clock::now();
     zentrova::RowList rows;
-    zentrova::BuildTabRows(rows, documents, tab, 0);
+    zentrova::BuildTabRows(rows, documents, tab, {.now = 0});
     bench::report(arch, name, bench::millisecondsSince(start), "ms");
   }
   const std::vector<uint8_t> half(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
@@ -172,7 +172,7 @@ void structureTab(const char* arch, const std::wstring& file) {
   const auto start = bench::Clock::now();
   zentrova::LoadDocuments(cut, half, plain);
   zentrova::RowList rows;
-  zentrova::BuildTabRows(rows, cut, 0, 0);
+  zentrova::BuildTabRows(rows, cut, 0, {.now = 0});
   bench::report(arch, "big_crl_cut_in_half_structure_load_and_rows", bench::millisecondsSince(start), "ms");
 }
 

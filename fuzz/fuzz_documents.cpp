@@ -26,7 +26,7 @@ void showEveryTab(const zentrova::TDocuments& documents) {
     (void)zentrova::DocumentTabCaption(documents, tab);
     (void)zentrova::DocumentTabColor(documents, tab);
     zentrova::RowList rows;
-    zentrova::BuildTabRows(rows, documents, tab, kNow);
+    zentrova::BuildTabRows(rows, documents, tab, {.now = kNow});
     (void)zentrova::RowsToText(rows);
   }
 }

@@ -4,12 +4,10 @@
 
 #include <string>
 
-#include "documents/document_lists.h"
-#include "documents/tabs.h"
+#include "documents/document_on_tab.h"
 
 namespace zentrova {
 
-TabCounts CountTabs(const TDocuments& documents);
 std::wstring DocumentTabCaption(const TDocuments& documents, int32_t TabIndex);
 TColor DocumentTabColor(const TDocuments& documents, int32_t TabIndex);
 

@@ -66,13 +66,6 @@ void TMainForm::ConnectCommands() {
   };
 }
 
-std::optional<TDocType> TMainForm::CurrentDocType() const {
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.handle() ? TabControl.selected() : -1;
-  if (tab < 0 || tab >= tabCount(counts)) return std::nullopt;
-  return GetDocTypeByTab(counts, tab);
-}
-
 void TMainForm::MenuTreePopup() {
   const std::optional<TDocType> type = CurrentDocType();
   const auto is = [&](TDocType t) { return type && *type == t; };
@@ -123,19 +116,13 @@ void TMainForm::SelectAllRows() {
   for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) CertVT.setSelected(node, true);
 }
 
-std::vector<uint8_t> TMainForm::ShownObjectDER(TDocType type) const {
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.selected();
-  switch (type) {
-    case dtCert:
-      return CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, tab)))->Data;
-    case dtCRL:
-      return *CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab)))->Data;
-    case dtCTL:
-      return *CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab)))->Data;
-    default:
-      return {};
-  }
+std::vector<uint8_t> TMainForm::ShownObjectDER() const {
+  const std::optional<ConstTabDocument> shown = ShownDocument();
+  if (!shown) return {};
+  if (shown->Cert) return shown->Cert->Data;
+  if (shown->CRL) return *shown->CRL->Data;
+  if (shown->CTL) return *shown->CTL->Data;
+  return {};
 }
 
 void TMainForm::mnOpenInOSClick() {
@@ -149,7 +136,7 @@ void TMainForm::mnOpenInOSClick() {
   if (!FilesToDelete) FilesToDelete = std::make_unique<std::vector<std::wstring>>();
   FilesToDelete->push_back(name);
   try {
-    const std::vector<uint8_t> der = ShownObjectDER(*type);
+    const std::vector<uint8_t> der = ShownObjectDER();
     HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write the temporary file");
     DWORD written = 0;

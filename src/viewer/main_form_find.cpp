@@ -57,7 +57,7 @@ bool TMainForm::Find(const std::wstring& SearchStr, bool flMatchCase, bool flWho
   const asn::DateTime now = NowLocal();
   const auto hit = SearchOtherTabs(TabControl.selected(), tabCount(Counts()), pattern,
                                    [this, now](int32_t tab, RowList& list) {
-                                     BuildTabRows(list, *this, tab, now, Settings.ShowSignValue);
+                                     BuildTabRows(list, *this, tab, {.now = now, .ShowSignValue = Settings.ShowSignValue});
                                    });
   if (!hit) return false;
   ChooseTab(hit->Tab);

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "documents/sign_exts.h"
-#include "documents/sign_rows.h"
 #include "platform/replace_file.h"
 #include "viewer/check_prc.h"
 #include "viewer/commands.h"
@@ -32,29 +31,10 @@ std::wstring nameWithoutFolder(const std::wstring& path) {
 
 }  // namespace
 
-void TMainForm::FillTreeForSign() {
-  if (!Sign) return;
-  Sign->TakeWinTrustResult();
-  Sign->TakeDetachedResult();
-  // The first fill of an embedded signature starts the file's check; later
-  // fills show "checking..." or the verdict without a second worker.
-  TWindowWorkers workers(handle(), &deferred_);
-  Sign->StartFileHashCheck(workers, FileName);
-  ShowRowsInPieces(SignRowPieces(*Sign, *this, Settings.ShowSignValue));
-}
-
 void TMainForm::WMWinTrustChecked() {
   // The verdict comes from the document's own hand-over; the message only
   // says that one may be there.
-  if (!Sign || !Sign->TakeWinTrustResult() || !SignTabShown()) return;
-  for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) {
-    TNodeRec* rec = CertVT.getData<TNodeRec>(node);
-    if (rec && rec->NodeType == ntWinTrustStatus) {
-      rec->Val = Sign->WinTrustStatus;
-      CertVT.invalidateNode(node);
-      return;
-    }
-  }
+  if (Sign && Sign->TakeWinTrustResult() && SignTabShown()) RefreshShownRows();
 }
 
 void TMainForm::VerifyDetachSign(const std::wstring& ASignedFile) {
@@ -64,23 +44,7 @@ void TMainForm::VerifyDetachSign(const std::wstring& ASignedFile) {
 }
 
 void TMainForm::WMDetachedChecked() {
-  if (!Sign || !Sign->TakeDetachedResult() || !SignTabShown()) return;
-  // Each signer group holds one "Verified" row, in the order of the signers.
-  size_t signer = 0;
-  for (ui::VNode* group = CertVT.getFirst(); group; group = CertVT.getNextSibling(group)) {
-    const TNodeRec* groupRec = CertVT.getData<TNodeRec>(group);
-    if (!groupRec || groupRec->NodeType != ntSigner) continue;
-    if (signer >= Sign->Signers.size()) return;
-    const TNodeRec cell = VerifiedCell(*Sign, Sign->Signers[signer++]);
-    for (ui::VNode* node = CertVT.getFirstChild(group); node; node = CertVT.getNextSibling(node)) {
-      TNodeRec* rec = CertVT.getData<TNodeRec>(node);
-      if (!rec || rec->Param != kVerifiedCaption) continue;
-      rec->Val = cell.Val;
-      rec->Descr = cell.Descr;
-      rec->NodeType = cell.NodeType;
-      CertVT.invalidateNode(node);
-    }
-  }
+  if (Sign && Sign->TakeDetachedResult() && SignTabShown()) RefreshShownRows();
 }
 
 void TMainForm::CheckDetachedSignAtShow() {
@@ -98,7 +62,7 @@ void TMainForm::mnSignedFileClick() {
   bool chosen = false;
   if (!RunModal([&] { chosen = SignedFileDialog.executeOpen(handle()); }) || !chosen) return;
   VerifyDetachSign(SignedFileDialog.fileName);
-  if (SignTabShown()) FillTreeForSign();
+  if (SignTabShown()) FillShownTab();
   SetFocus(CertVT.handle());
 }
 

@@ -35,7 +35,7 @@ std::vector<TDocType> kinds(const TDocuments& documents) {
 
 RowList lastTabRows(const TDocuments& documents) {
   RowList rows;
-  BuildTabRows(rows, documents, tabCount(CountTabs(documents)) - 1, 0);
+  BuildTabRows(rows, documents, tabCount(CountTabs(documents)) - 1, {.now = 0});
   return rows;
 }
 

@@ -38,7 +38,7 @@ std::vector<std::wstring> rowLines(const TDocuments& documents, TDocType kind) {
   for (int32_t tab = 0; tab < tabCount(counts); ++tab) {
     if (GetDocTypeByTab(counts, tab) != kind) continue;
     RowList rows;
-    BuildTabRows(rows, documents, tab, 0);
+    BuildTabRows(rows, documents, tab, {.now = 0});
     rows.forEach([&](const Row& row, int level) {
       lines.push_back(std::wstring(static_cast<size_t>(level) * 2, L' ') + row.Rec.Param + L"=" + row.Rec.Val +
                       (row.Rec.Descr.empty() ? L"" : L" (" + row.Rec.Descr + L")"));

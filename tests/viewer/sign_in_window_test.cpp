@@ -135,7 +135,7 @@ TEST_F(SignInWindow, ChoosingTheRightAWrongAndAnUnreadableFile) {
   const auto verdicts = [&](const std::filesystem::path& file, TNodeType kind, const std::wstring& value) {
     SCOPED_TRACE(file.filename().string());
     form->VerifyDetachSign(file.wstring());
-    form->FillTreeForSign();
+    form->FillShownTab();
     EXPECT_EQ(shownRows(*form, ntVerifying).size(), 3u);
     awaitDetachedCheck(*form);
     const std::wstring row = value + L"|" + file.wstring();

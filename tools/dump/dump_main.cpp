@@ -101,8 +101,8 @@ int wmain(int argc, wchar_t** argv) {
         dump::Tab& out = result.tabs.emplace_back();
         out.index = tab;
         out.caption = DocumentTabCaption(documents, tab);
-        out.docType = docTypeName(GetDocTypeByTab(CountTabs(documents), tab));
-        BuildTabRows(out.rows, documents, tab, NowLocal());
+        out.docType = docTypeName(DocumentOnTab(documents, tab)->Type);
+        BuildTabRows(out.rows, documents, tab, {.now = NowLocal()});
       }
     }
     write(json ? dump::toJson(result) : dump::toText(result));
