@@ -9,6 +9,7 @@
 
 #include "crypto/base64.h"
 #include "crypto/certificate.h"
+#include "decoding/trim.h"
 #include "viewer/commands.h"
 
 namespace zentrova {
@@ -67,9 +68,7 @@ std::wstring SystemErrorText(DWORD code) {
                                  nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring message = n && buffer ? std::wstring(buffer, n) : std::wstring();
   if (buffer) LocalFree(buffer);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-    message.pop_back();
-  return L"System Error.  Code: " + std::to_wstring(code) + L".\r\n" + message;
+  return L"System Error.  Code: " + std::to_wstring(code) + L".\r\n" + std::wstring(asn::trimmedRight(message));
 }
 
 }  // namespace zentrova

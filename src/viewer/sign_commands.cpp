@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "decoding/file_names.h"
 #include "documents/sign_exts.h"
 #include "platform/replace_file.h"
 #include "viewer/check_prc.h"
@@ -17,16 +18,6 @@ namespace {
 bool isFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-std::wstring folderOf(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
-std::wstring nameWithoutFolder(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -57,7 +48,7 @@ bool TMainForm::SignTabShown() const { return CurrentDocType() == dtSign; }
 
 void TMainForm::mnSignedFileClick() {
   if (!Sign || Sign->IsContent) return;
-  SignedFileDialog.initialDir = folderOf(FileName);
+  SignedFileDialog.initialDir = asn::folderOf(FileName);
   SignedFileDialog.fileName.clear();
   bool chosen = false;
   if (!RunModal([&] { chosen = SignedFileDialog.executeOpen(handle()); }) || !chosen) return;
@@ -87,7 +78,7 @@ DWORD TMainForm::SaveSignedContent(const std::wstring& ATarget) {
 
 void TMainForm::mnSaveClick() {
   if (!Sign) return;
-  const std::wstring name = nameWithoutFolder(FileName);
+  const std::wstring name = asn::nameWithoutFolder(FileName);
   SaveDialog.fileName = WithoutLastExtension(name).value_or(name);
   bool chosen = false;
   if (!RunModal([&] { chosen = SaveDialog.executeSave(handle()); })) return;
