@@ -80,14 +80,9 @@ Crl parseView(ByteView bytes) {
     if (bytes.size() > 0xFFFFFFFFull) fail("CRL too large");
   }
   Crl crl;
-  DerReader outer(bytes);
-  const asn::Element whole = outer.read(asn::kTagSequence);
-  outer.expectEnd();
-  DerReader seq = whole.reader();
-  DerReader tbs = seq.readSequence();
-  (void)readAlgorithm(seq);
-  crl.signature = toBytes(seq.readBitString());
-  seq.expectEnd();
+  const SignedEnvelope envelope = readSignedEnvelope(bytes);
+  DerReader tbs = envelope.signedPart.reader();
+  crl.signature = toBytes(envelope.signature);
 
   crl.version = 0;
   if (tbs.nextIs(asn::kTagInteger)) {
