@@ -150,7 +150,7 @@ CivilTime unpackTime(PackedTime time) {
 
 std::vector<ExtensionView> readExtensionViews(ByteView content) {
   std::vector<ExtensionView> views;
-  DerReader list(content, asn::Encoding::Der, 2);
+  DerReader list(content, asn::Encoding::DefiniteLengths, 2);
   while (!list.empty()) views.push_back(readExtensionView(list));
   return views;
 }
