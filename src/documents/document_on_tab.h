@@ -11,7 +11,7 @@
 
 namespace zentrova {
 
-TabCounts CountTabs(const TDocuments& documents);
+TabCounts countTabs(const TDocuments& documents);
 
 // The document on a tab: its kind, and the document itself in the member of
 // that kind (every other member null). Const documents give const ones.
@@ -20,21 +20,21 @@ struct BasicTabDocument {
   template <typename T>
   using Ptr = std::conditional_t<std::is_const_v<Documents>, const T*, T*>;
 
-  TDocType Type = dtSign;
-  Ptr<TSign> Sign = nullptr;
-  Ptr<TCTL> CTL = nullptr;
-  Ptr<TCert> Cert = nullptr;
-  Ptr<TCRL> CRL = nullptr;
-  Ptr<TCSR> CSR = nullptr;
-  Ptr<TPK> PK = nullptr;
-  Ptr<TPubKey> PubKey = nullptr;
-  Ptr<TStructure> Structure = nullptr;
+  TDocType type = dtSign;
+  Ptr<TSign> sign = nullptr;
+  Ptr<TCTL> ctl = nullptr;
+  Ptr<TCert> cert = nullptr;
+  Ptr<TCRL> crl = nullptr;
+  Ptr<TCSR> csr = nullptr;
+  Ptr<TPK> pk = nullptr;
+  Ptr<TPubKey> pubKey = nullptr;
+  Ptr<TStructure> structure = nullptr;
 };
 using TabDocument = BasicTabDocument<TDocuments>;
 using ConstTabDocument = BasicTabDocument<const TDocuments>;
 
 // None for a tab that does not exist.
-std::optional<TabDocument> DocumentOnTab(TDocuments& documents, int32_t TabIndex);
-std::optional<ConstTabDocument> DocumentOnTab(const TDocuments& documents, int32_t TabIndex);
+std::optional<TabDocument> documentOnTab(TDocuments& documents, int32_t TabIndex);
+std::optional<ConstTabDocument> documentOnTab(const TDocuments& documents, int32_t TabIndex);
 
 }  // namespace zentrova

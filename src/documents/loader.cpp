@@ -39,7 +39,7 @@ void loadCertKeeping(TDocuments& documents, std::vector<uint8_t>& bytes, bool ke
 
 }  // namespace
 
-void LoadDocuments(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSettings& settings) {
+void loadDocumentsFromBytes(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSettings& settings) {
   const std::wstring extension = lowerAsciiExtension(documents.FileName);
   const std::wstring name = extension.empty() ? extension : extension.substr(1);
   const bool pfx = extension == L".pfx" || extension == L".p12";

@@ -4,22 +4,22 @@
 
 namespace zentrova {
 
-std::wstring DocumentTabCaption(const TDocuments& d, int32_t TabIndex) {
-  const std::optional<ConstTabDocument> shown = DocumentOnTab(d, TabIndex);
+std::wstring documentTabCaption(const TDocuments& d, int32_t TabIndex) {
+  const std::optional<ConstTabDocument> shown = documentOnTab(d, TabIndex);
   if (!shown) return {};
-  if (shown->Cert)
-    return certTabCaption(shown->Cert->IssuerShort, shown->Cert->SubjectShort, shown->Cert->SerialNumber,
-                          shown->Cert->SelfSigned);
-  if (shown->CSR) return shown->CSR->SubjectShort;
-  if (shown->CRL) return crlTabCaption(shown->CRL->IssuerShort, shown->CRL->ThisUpdate);
-  return captionForKind(shown->Type);
+  if (shown->cert)
+    return certTabCaption(shown->cert->IssuerShort, shown->cert->SubjectShort, shown->cert->SerialNumber,
+                          shown->cert->SelfSigned);
+  if (shown->csr) return shown->csr->SubjectShort;
+  if (shown->crl) return crlTabCaption(shown->crl->IssuerShort, shown->crl->ThisUpdate);
+  return captionForKind(shown->type);
 }
 
-TColor DocumentTabColor(const TDocuments& d, int32_t TabIndex) {
-  const std::optional<ConstTabDocument> shown = DocumentOnTab(d, TabIndex);
+TColor documentTabColor(const TDocuments& d, int32_t TabIndex) {
+  const std::optional<ConstTabDocument> shown = documentOnTab(d, TabIndex);
   if (!shown) return 0;
-  if (shown->Cert) return tabFontColor(dtCert, shown->Cert->Signing, shown->Cert->SelfSigned);
-  return tabFontColor(shown->Type, false, false);
+  if (shown->cert) return tabFontColor(dtCert, shown->cert->Signing, shown->cert->SelfSigned);
+  return tabFontColor(shown->type, false, false);
 }
 
 }  // namespace zentrova

@@ -8,7 +8,7 @@
 
 namespace zentrova {
 
-std::wstring DocumentTabCaption(const TDocuments& documents, int32_t TabIndex);
-TColor DocumentTabColor(const TDocuments& documents, int32_t TabIndex);
+std::wstring documentTabCaption(const TDocuments& documents, int32_t TabIndex);
+TColor documentTabColor(const TDocuments& documents, int32_t TabIndex);
 
 }  // namespace zentrova

@@ -13,28 +13,28 @@ namespace {
 
 void buildWholeTab(RowList& rows, const TDocuments& documents, const ConstTabDocument& shown,
                    const TabRowOptions& options) {
-  if (shown.Cert) BuildCertRows(rows, *shown.Cert, documents, options.now);
-  if (shown.CTL) BuildCTLRows(rows, *shown.CTL, documents, options.ShowSignValue, options.pending);
-  if (shown.CRL) BuildCRLRows(rows, *shown.CRL, documents, options.pending);
-  if (shown.CSR) BuildCSRRows(rows, *shown.CSR, documents);
-  if (shown.PK) BuildPKRows(rows, *shown.PK, documents);
-  if (shown.PubKey) BuildPubKeyRows(rows, *shown.PubKey, documents);
-  if (shown.Structure) BuildStructureRows(rows, *shown.Structure);
+  if (shown.cert) BuildCertRows(rows, *shown.cert, documents, options.now);
+  if (shown.ctl) BuildCTLRows(rows, *shown.ctl, documents, options.ShowSignValue, options.pending);
+  if (shown.crl) BuildCRLRows(rows, *shown.crl, documents, options.pending);
+  if (shown.csr) BuildCSRRows(rows, *shown.csr, documents);
+  if (shown.pk) BuildPKRows(rows, *shown.pk, documents);
+  if (shown.pubKey) BuildPubKeyRows(rows, *shown.pubKey, documents);
+  if (shown.structure) BuildStructureRows(rows, *shown.structure);
 }
 
 }  // namespace
 
-RowPieces TabRowPieces(const TDocuments& documents, int32_t TabIndex, const TabRowOptions& options) {
-  const std::optional<ConstTabDocument> shown = DocumentOnTab(documents, TabIndex);
-  if (shown && shown->Sign) return SignRowPieces(*shown->Sign, documents, options.ShowSignValue);
+RowPieces tabRowPieces(const TDocuments& documents, int32_t TabIndex, const TabRowOptions& options) {
+  const std::optional<ConstTabDocument> shown = documentOnTab(documents, TabIndex);
+  if (shown && shown->sign) return SignRowPieces(*shown->sign, documents, options.ShowSignValue);
   return [&documents, shown, options](RowList& rows) {
     if (shown) buildWholeTab(rows, documents, *shown, options);
     return false;
   };
 }
 
-void BuildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, const TabRowOptions& options) {
-  const RowPieces pieces = TabRowPieces(documents, TabIndex, options);
+void buildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, const TabRowOptions& options) {
+  const RowPieces pieces = tabRowPieces(documents, TabIndex, options);
   while (pieces(rows)) {
   }
 }

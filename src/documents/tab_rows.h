@@ -21,8 +21,8 @@ struct TabRowOptions {
 // of signers at a time, every other tab's in one piece. A tab that does not
 // exist has one empty piece. The pieces read the documents when they run, so
 // the documents must outlive them.
-RowPieces TabRowPieces(const TDocuments& documents, int32_t TabIndex, const TabRowOptions& options);
+RowPieces tabRowPieces(const TDocuments& documents, int32_t TabIndex, const TabRowOptions& options);
 // Every piece at once.
-void BuildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, const TabRowOptions& options);
+void buildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, const TabRowOptions& options);
 
 }  // namespace zentrova

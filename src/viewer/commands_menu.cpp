@@ -67,7 +67,7 @@ void TMainForm::ConnectCommands() {
 }
 
 void TMainForm::MenuTreePopup() {
-  const std::optional<TDocType> type = CurrentDocType();
+  const std::optional<TDocType> type = currentDocType();
   const auto is = [&](TDocType t) { return type && *type == t; };
   UpdateSignMenuItems();
   mnShowEntries.visible = is(dtCRL) || is(dtCTL);
@@ -80,7 +80,7 @@ void TMainForm::MenuTreePopup() {
 
 void TMainForm::CertVTKeyDown(WPARAM Key, ui::ShiftState Shift) {
   if (!Shift.ctrl || Shift.shift || Shift.alt) return;  // exactly Ctrl
-  const std::optional<TDocType> type = CurrentDocType();
+  const std::optional<TDocType> type = currentDocType();
   switch (Key) {
     case 'C':
       RunCommand([this] { mnCopyClick(); });
@@ -93,7 +93,7 @@ void TMainForm::CertVTKeyDown(WPARAM Key, ui::ShiftState Shift) {
       break;
     case 'O':
       // Which asks only for a detached signature.
-      if (SignTabShown()) RunCommand([this] { mnSignedFileClick(); });
+      if (signTabShown()) RunCommand([this] { mnSignedFileClick(); });
       break;
     case 'E':
       RunCommand([this] { mnShowEntriesClick(); });  // only a CRL or CTL has entries
@@ -107,26 +107,26 @@ void TMainForm::mnCopyClick() {
   ui::VNode* node = CertVT.focusedNode();
   const int column = CertVT.focusedColumn();
   if (!node || column < 0 || column >= static_cast<int>(CertVT.columns.size())) return;
-  CompleteShownRows();
+  completeShownRows();
   ui::CopyToClipboard(CertVT.text(node, column, ui::TextType::Normal), handle());
 }
 
 void TMainForm::SelectAllRows() {
-  CompleteShownRows();
+  completeShownRows();
   for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) CertVT.setSelected(node, true);
 }
 
-std::vector<uint8_t> TMainForm::ShownObjectDER() const {
-  const std::optional<ConstTabDocument> shown = ShownDocument();
+std::vector<uint8_t> TMainForm::shownObjectDer() const {
+  const std::optional<ConstTabDocument> shown = shownDocument();
   if (!shown) return {};
-  if (shown->Cert) return shown->Cert->Data;
-  if (shown->CRL) return *shown->CRL->Data;
-  if (shown->CTL) return *shown->CTL->Data;
+  if (shown->cert) return shown->cert->Data;
+  if (shown->crl) return *shown->crl->Data;
+  if (shown->ctl) return *shown->ctl->Data;
   return {};
 }
 
 void TMainForm::mnOpenInOSClick() {
-  const std::optional<TDocType> type = CurrentDocType();
+  const std::optional<TDocType> type = currentDocType();
   const OpenInOSKind* kind = type ? openInOSKind(*type) : nullptr;
   if (!kind) return;
   wchar_t folder[MAX_PATH + 1] = {}, name[MAX_PATH + 1] = {};
@@ -136,7 +136,7 @@ void TMainForm::mnOpenInOSClick() {
   if (!FilesToDelete) FilesToDelete = std::make_unique<std::vector<std::wstring>>();
   FilesToDelete->push_back(name);
   try {
-    const std::vector<uint8_t> der = ShownObjectDER();
+    const std::vector<uint8_t> der = shownObjectDer();
     HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write the temporary file");
     DWORD written = 0;
@@ -165,7 +165,7 @@ void TMainForm::mnSavePublicKeyPEMClick() {
 }
 
 void TMainForm::SavePublicKey(bool PEM) {
-  TCert* cert = ShownCertificate();
+  TCert* cert = shownCertificate();
   if (!cert) return;
   SaveKeyDialog.fileName = DefaultPublicKeyFileName(*cert);
   // What is saved is taken before the dialog: the window may close under it.

@@ -31,7 +31,7 @@ constexpr int kCertVTId = 2;
 const wchar_t kFormClass[] = L"ZentrovaMainForm";
 
 TMainForm::Loader& loaderSlot() {
-  static TMainForm::Loader loader = &LoadDocuments;
+  static TMainForm::Loader loader = &loadDocumentsFromFile;
   return loader;
 }
 
@@ -41,7 +41,7 @@ bool isForwardedKey(WPARAM key) {
 
 }  // namespace
 
-void TMainForm::SetLoaderForTesting(Loader loader) { loaderSlot() = loader ? loader : static_cast<Loader>(&LoadDocuments); }
+void TMainForm::SetLoaderForTesting(Loader loader) { loaderSlot() = loader ? loader : static_cast<Loader>(&loadDocumentsFromFile); }
 
 TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName)
     : TDocuments(AFileName), lister_(ListerHandle) {
@@ -115,7 +115,7 @@ void TMainForm::CreateControls() {
                                                                   int column) -> std::unique_ptr<ui::EditLink> {
     const bool suppressed = std::exchange(suppressEditor_, false);
     if (suppressed || !create) return nullptr;
-    CompleteShownRows();  // the editor shows the cell's text, not a placeholder
+    completeShownRows();  // the editor shows the cell's text, not a placeholder
     return create(node, column);
   };
   CertVT.keepAliveWith(keepAlive_);
@@ -181,11 +181,11 @@ void TMainForm::FormShow() {
   SetFocus(CertVT.handle());
 }
 
-TabCounts TMainForm::Counts() const { return CountTabs(*this); }
+TabCounts TMainForm::Counts() const { return countTabs(*this); }
 
-std::wstring TMainForm::TabCaption(int32_t TabIndex) const { return DocumentTabCaption(*this, TabIndex); }
+std::wstring TMainForm::TabCaption(int32_t TabIndex) const { return documentTabCaption(*this, TabIndex); }
 
-TColor TMainForm::TabColor(int32_t TabIndex) const { return DocumentTabColor(*this, TabIndex); }
+TColor TMainForm::TabColor(int32_t TabIndex) const { return documentTabColor(*this, TabIndex); }
 
 void TMainForm::ShowCertList() {
   TabControl.clear();
@@ -203,10 +203,10 @@ void TMainForm::ChooseTab(int32_t TabIndex) {
 }
 
 void TMainForm::TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bool Active) {
-  const std::optional<ConstTabDocument> drawn = DocumentOnTab(std::as_const(*this), TabIndex);
+  const std::optional<ConstTabDocument> drawn = documentOnTab(std::as_const(*this), TabIndex);
   if (!drawn) return;
   HGDIOBJ old = SelectObject(dc, TabFont.handle());
-  drawDocumentTab(dc, Rect, TabControl.caption(TabIndex), drawn->Type, TabColor(TabIndex), Active, &ArrowInTabs,
+  drawDocumentTab(dc, Rect, TabControl.caption(TabIndex), drawn->type, TabColor(TabIndex), Active, &ArrowInTabs,
                   dpi_);
   SelectObject(dc, old);
 }
@@ -365,7 +365,7 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (wParam == kThumbprintsTimer) {
-        StartShownThumbprints();
+        startShownThumbprints();
         return 0;
       }
       break;

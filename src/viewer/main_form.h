@@ -98,10 +98,10 @@ class TMainForm : public ui::Window, public TDocuments {
   // Fills the tree for the selected tab: starts the workers of its document,
   // then shows the rows the tab's builder makes (in pieces where it makes them
   // so). An empty tree without a tab.
-  void FillShownTab();
+  void fillShownTab();
   // The document of the selected tab; none without tabs.
-  std::optional<TabDocument> ShownDocument();
-  std::optional<ConstTabDocument> ShownDocument() const;
+  std::optional<TabDocument> shownDocument();
+  std::optional<ConstTabDocument> shownDocument() const;
   // Selects a tab and fills the tree for it.
   void ChooseTab(int32_t TabIndex);
   void TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bool Active);
@@ -110,26 +110,26 @@ class TMainForm : public ui::Window, public TDocuments {
   std::wstring TabCaption(int32_t TabIndex) const;
   TColor TabColor(int32_t TabIndex) const;
   // Replaces the tree's rows with those of a fill.
-  void ShowRows(const RowList& rows);
+  void showRows(const RowList& rows);
   // The same for a fill made in pieces: the first piece now, each further one
   // after the window has painted, while nothing else waits.
-  void ShowRowsInPieces(RowPieces pieces);
+  void showRowsInPieces(RowPieces pieces);
   // A worker's result or a verdict changed the shown document: its rows are
   // built again by the same builder, and the tree's rows take the texts that
   // changed, in place (open groups, focus and scrolling stay).
-  void RefreshShownRows(PendingThumbprints pending = PendingThumbprints::ShowComputing);
+  void refreshShownRows(PendingThumbprints pending = PendingThumbprints::ShowComputing);
   // The certificate on display, or none.
-  TCert* ShownCertificate();
+  TCert* shownCertificate();
   void WMCertValidated(WPARAM certificate);
   // The thumbprints of a list arrived: taken into every list whose worker is
   // done, and into the rows when that list is on display.
   void WMThumbprintsComputed();
   // The thumbprint worker of the list on display, after its tree's first paint.
-  void StartShownThumbprints();
+  void startShownThumbprints();
   // Before anything reads the tree's rows (a search, Copy, the editor): rows
   // still to come in pieces are added, and rows that still wait for a worker
   // get their texts now.
-  void CompleteShownRows();
+  void completeShownRows();
   // The entries window of the CRL or CTL on display, modal.
   void mnShowEntriesClick();
   void ShowCRLEntries();
@@ -149,7 +149,7 @@ class TMainForm : public ui::Window, public TDocuments {
   // At show: a detached signature whose extension is listed in SignExts is
   // checked against the file named like it without that extension.
   void CheckDetachedSignAtShow();
-  bool SignTabShown() const;
+  bool signTabShown() const;
   void mnSignedFileClick();
   void mnSaveClick();
   // Writes the message's content to ATarget; 0, or the system's error code.
@@ -198,7 +198,7 @@ class TMainForm : public ui::Window, public TDocuments {
   void TabControlContextPopup();
   void CreateListForm();
   // The kind of the selected tab; none without tabs.
-  std::optional<TDocType> CurrentDocType() const;
+  std::optional<TDocType> currentDocType() const;
   // Deletes the temporary files written for the system's viewer.
   void DeleteTemporaryFiles() noexcept;
 
@@ -215,7 +215,7 @@ class TMainForm : public ui::Window, public TDocuments {
   void FocusFoundCell(ui::VNode* node, int column);
   void ConnectCommands();
   // The encoding of the certificate, CRL or CTL on display; empty for other tabs.
-  std::vector<uint8_t> ShownObjectDER() const;
+  std::vector<uint8_t> shownObjectDer() const;
   // Every call into the window, its controls and their subclass procedures
   // holds it: the window's destruction frees this object only once they have
   // all returned.
@@ -241,17 +241,17 @@ class TMainForm : public ui::Window, public TDocuments {
   static constexpr UINT_PTR kThumbprintsTimer = 2;
   // Takes what the document's finished workers handed over, and starts those
   // its first fill starts (the certificate's chain, the file's hash check).
-  void StartWorkersFor(const TabDocument& shown);
-  TabRowOptions ShownRowOptions(PendingThumbprints pending) const;
+  void startWorkersFor(const TabDocument& shown);
+  TabRowOptions shownRowOptions(PendingThumbprints pending) const;
   DeferredWork deferred_{kDeferredWorkTimer};
   // The rest of a fill made in pieces; empty once every row is in the tree.
   // A new fill changes the generation, so a piece queued for an older one is
   // dropped.
   RowPieces pendingRows_;
   uint64_t rowsGeneration_ = 0;
-  void QueuePendingRows();
+  void queuePendingRows();
   // Adds the next piece; false when none is left.
-  bool AddPendingRows();
+  bool addPendingRows();
   // After Settings and flTreePainted, which it refers to.
   FieldTreeRendering rendering_{CertVT, Settings.HexFontName, Settings.Colorize, flTreePainted};
 };

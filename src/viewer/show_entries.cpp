@@ -6,22 +6,22 @@
 namespace zentrova {
 
 void TMainForm::mnShowEntriesClick() {
-  const std::optional<TabDocument> shown = ShownDocument();
-  if (shown && shown->CRL) ShowCRLEntries();
-  if (shown && shown->CTL) ShowCTLEntries();
+  const std::optional<TabDocument> shown = shownDocument();
+  if (shown && shown->crl) ShowCRLEntries();
+  if (shown && shown->ctl) ShowCTLEntries();
 }
 
 void TMainForm::ShowCRLEntries() {
-  const std::optional<TabDocument> shown = ShownDocument();
-  if (!shown || !shown->CRL || entries_) return;
-  dialogs::TCRLEntryForm form(*shown->CRL);
+  const std::optional<TabDocument> shown = shownDocument();
+  if (!shown || !shown->crl || entries_) return;
+  dialogs::TCRLEntryForm form(*shown->crl);
   ShowEntries(form);
 }
 
 void TMainForm::ShowCTLEntries() {
-  const std::optional<TabDocument> shown = ShownDocument();
-  if (!shown || !shown->CTL || entries_) return;
-  dialogs::TCTLEntryForm form(*shown->CTL);
+  const std::optional<TabDocument> shown = shownDocument();
+  if (!shown || !shown->ctl || entries_) return;
+  dialogs::TCTLEntryForm form(*shown->ctl);
   ShowEntries(form);
 }
 

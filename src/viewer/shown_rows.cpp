@@ -42,76 +42,76 @@ size_t topLevelCount(ui::VirtualTree& tree) {
 
 template <typename Shown>
 const ListThumbprints* thumbprintsOf(const Shown& shown) {
-  if (shown.CRL) return &shown.CRL->Thumbprints;
-  if (shown.CTL) return &shown.CTL->Thumbprints;
+  if (shown.crl) return &shown.crl->Thumbprints;
+  if (shown.ctl) return &shown.ctl->Thumbprints;
   return nullptr;
 }
 
 }  // namespace
 
-std::optional<TabDocument> TMainForm::ShownDocument() {
+std::optional<TabDocument> TMainForm::shownDocument() {
   if (!TabControl.handle()) return std::nullopt;
-  return DocumentOnTab(*this, TabControl.selected());
+  return documentOnTab(*this, TabControl.selected());
 }
 
-std::optional<ConstTabDocument> TMainForm::ShownDocument() const {
+std::optional<ConstTabDocument> TMainForm::shownDocument() const {
   if (!TabControl.handle()) return std::nullopt;
-  return DocumentOnTab(*this, TabControl.selected());
+  return documentOnTab(*this, TabControl.selected());
 }
 
-std::optional<TDocType> TMainForm::CurrentDocType() const {
-  const std::optional<ConstTabDocument> shown = ShownDocument();
-  return shown ? std::optional<TDocType>(shown->Type) : std::nullopt;
+std::optional<TDocType> TMainForm::currentDocType() const {
+  const std::optional<ConstTabDocument> shown = shownDocument();
+  return shown ? std::optional<TDocType>(shown->type) : std::nullopt;
 }
 
-TCert* TMainForm::ShownCertificate() {
-  const std::optional<TabDocument> shown = ShownDocument();
-  return shown ? shown->Cert : nullptr;
+TCert* TMainForm::shownCertificate() {
+  const std::optional<TabDocument> shown = shownDocument();
+  return shown ? shown->cert : nullptr;
 }
 
-TabRowOptions TMainForm::ShownRowOptions(PendingThumbprints pending) const {
+TabRowOptions TMainForm::shownRowOptions(PendingThumbprints pending) const {
   return {.now = NowLocal(), .ShowSignValue = Settings.ShowSignValue, .pending = pending};
 }
 
 void TMainForm::TabControlChange() {
-  FillShownTab();
+  fillShownTab();
   if (ListForm && ListForm->handle() && IsWindowVisible(ListForm->handle())) ListForm->FindFocus();
 }
 
-void TMainForm::FillShownTab() {
-  const std::optional<TabDocument> shown = ShownDocument();
+void TMainForm::fillShownTab() {
+  const std::optional<TabDocument> shown = shownDocument();
   if (!shown) {
-    ShowRows(RowList());
+    showRows(RowList());
     return;
   }
-  StartWorkersFor(*shown);
-  ShowRowsInPieces(
-      TabRowPieces(*this, TabControl.selected(), ShownRowOptions(PendingThumbprints::ShowComputing)));
+  startWorkersFor(*shown);
+  showRowsInPieces(
+      tabRowPieces(*this, TabControl.selected(), shownRowOptions(PendingThumbprints::ShowComputing)));
   const ListThumbprints* thumbprints = thumbprintsOf(*shown);
   if (thumbprints && thumbprints->Pending()) SetTimer(handle(), kThumbprintsTimer, 0, nullptr);
 }
 
-void TMainForm::StartWorkersFor(const TabDocument& shown) {
-  if (shown.Cert) {
-    shown.Cert->TakeValidationResult();
-    if (shown.Cert->TrustStatus.empty()) {
+void TMainForm::startWorkersFor(const TabDocument& shown) {
+  if (shown.cert) {
+    shown.cert->TakeValidationResult();
+    if (shown.cert->TrustStatus.empty()) {
       TWindowWorkers workers(handle(), &deferred_);
-      shown.Cert->SetTrustStatus(workers);
+      shown.cert->SetTrustStatus(workers);
     }
   }
-  if (shown.Sign) {
-    shown.Sign->TakeWinTrustResult();
-    shown.Sign->TakeDetachedResult();
+  if (shown.sign) {
+    shown.sign->TakeWinTrustResult();
+    shown.sign->TakeDetachedResult();
     // The first fill of an embedded signature starts the file's check; later
     // fills show "checking..." or the verdict without a second worker.
     TWindowWorkers workers(handle(), &deferred_);
-    shown.Sign->StartFileHashCheck(workers, FileName);
+    shown.sign->StartFileHashCheck(workers, FileName);
   }
-  if (shown.CRL) shown.CRL->Thumbprints.Take();
-  if (shown.CTL) shown.CTL->Thumbprints.Take();
+  if (shown.crl) shown.crl->Thumbprints.Take();
+  if (shown.ctl) shown.ctl->Thumbprints.Take();
 }
 
-void TMainForm::ShowRows(const RowList& rows) {
+void TMainForm::showRows(const RowList& rows) {
   CertVT.clear();
   pendingRows_ = nullptr;
   ++rowsGeneration_;
@@ -119,26 +119,26 @@ void TMainForm::ShowRows(const RowList& rows) {
   flTreePainted = false;
 }
 
-void TMainForm::ShowRowsInPieces(RowPieces pieces) {
+void TMainForm::showRowsInPieces(RowPieces pieces) {
   RowList rows;
   const bool more = pieces(rows);
-  ShowRows(rows);
+  showRows(rows);
   if (!more) return;
   pendingRows_ = std::move(pieces);
-  QueuePendingRows();
+  queuePendingRows();
 }
 
-void TMainForm::QueuePendingRows() {
+void TMainForm::queuePendingRows() {
   deferred_.Add(handle(), [this, generation = rowsGeneration_] {
     try {
-      if (generation == rowsGeneration_ && AddPendingRows()) QueuePendingRows();
+      if (generation == rowsGeneration_ && addPendingRows()) queuePendingRows();
     } catch (...) {
       pendingRows_ = nullptr;  // held-back work must not throw: the fill ends where it is
     }
   });
 }
 
-bool TMainForm::AddPendingRows() {
+bool TMainForm::addPendingRows() {
   if (!pendingRows_) return false;
   RowList rows;
   const bool more = pendingRows_(rows);
@@ -147,49 +147,49 @@ bool TMainForm::AddPendingRows() {
   return more;
 }
 
-void TMainForm::RefreshShownRows(PendingThumbprints pending) {
-  if (!ShownDocument()) return;
+void TMainForm::refreshShownRows(PendingThumbprints pending) {
+  if (!shownDocument()) return;
   // Only as many pieces as the tree holds rows for: the rest still come as
   // pieces, built after this change.
   const size_t shownRows = topLevelCount(CertVT);
   RowList rows;
-  const RowPieces pieces = TabRowPieces(*this, TabControl.selected(), ShownRowOptions(pending));
+  const RowPieces pieces = tabRowPieces(*this, TabControl.selected(), shownRowOptions(pending));
   while (pieces(rows) && rows.rows().size() < shownRows) {
   }
   refreshSiblings(CertVT, CertVT.getFirst(), rows.rows());
 }
 
-void TMainForm::CompleteShownRows() {
-  while (AddPendingRows()) {
+void TMainForm::completeShownRows() {
+  while (addPendingRows()) {
   }
-  const std::optional<TabDocument> shown = ShownDocument();
-  if (shown && thumbprintsOf(*shown)) RefreshShownRows(PendingThumbprints::Compute);
+  const std::optional<TabDocument> shown = shownDocument();
+  if (shown && thumbprintsOf(*shown)) refreshShownRows(PendingThumbprints::Compute);
 }
 
 void TMainForm::WMCertValidated(WPARAM certificate) {
   // Results are taken into every certificate whose worker is done; the message's
   // pointer is only compared, never followed.
   for (const auto& cert : CertList) cert->TakeValidationResult();
-  const TCert* shown = ShownCertificate();
-  if (shown && reinterpret_cast<WPARAM>(shown) == certificate) RefreshShownRows();
+  const TCert* shown = shownCertificate();
+  if (shown && reinterpret_cast<WPARAM>(shown) == certificate) refreshShownRows();
 }
 
-void TMainForm::StartShownThumbprints() {
+void TMainForm::startShownThumbprints() {
   KillTimer(handle(), kThumbprintsTimer);
-  const std::optional<TabDocument> shown = ShownDocument();
+  const std::optional<TabDocument> shown = shownDocument();
   if (!shown) return;
   TWindowWorkers workers(handle());
-  if (shown->CRL) shown->CRL->Thumbprints.Start(workers, shown->CRL);
-  if (shown->CTL) shown->CTL->Thumbprints.Start(workers, shown->CTL);
+  if (shown->crl) shown->crl->Thumbprints.Start(workers, shown->crl);
+  if (shown->ctl) shown->ctl->Thumbprints.Start(workers, shown->ctl);
 }
 
 void TMainForm::WMThumbprintsComputed() {
   for (const auto& crl : CRLList) crl->Thumbprints.Take();
   for (const auto& ctl : CTLList) ctl->Thumbprints.Take();
   // A list on display that still waits for its own worker keeps "computing...".
-  const std::optional<TabDocument> shown = ShownDocument();
+  const std::optional<TabDocument> shown = shownDocument();
   const ListThumbprints* thumbprints = shown ? thumbprintsOf(*shown) : nullptr;
-  if (thumbprints && !thumbprints->Pending()) RefreshShownRows();
+  if (thumbprints && !thumbprints->Pending()) refreshShownRows();
 }
 
 }  // namespace zentrova

@@ -25,7 +25,7 @@ bool isFile(const std::wstring& path) {
 void TMainForm::WMWinTrustChecked() {
   // The verdict comes from the document's own hand-over; the message only
   // says that one may be there.
-  if (Sign && Sign->TakeWinTrustResult() && SignTabShown()) RefreshShownRows();
+  if (Sign && Sign->TakeWinTrustResult() && signTabShown()) refreshShownRows();
 }
 
 void TMainForm::VerifyDetachSign(const std::wstring& ASignedFile) {
@@ -35,7 +35,7 @@ void TMainForm::VerifyDetachSign(const std::wstring& ASignedFile) {
 }
 
 void TMainForm::WMDetachedChecked() {
-  if (Sign && Sign->TakeDetachedResult() && SignTabShown()) RefreshShownRows();
+  if (Sign && Sign->TakeDetachedResult() && signTabShown()) refreshShownRows();
 }
 
 void TMainForm::CheckDetachedSignAtShow() {
@@ -44,7 +44,7 @@ void TMainForm::CheckDetachedSignAtShow() {
   if (dataFile && isFile(*dataFile)) VerifyDetachSign(*dataFile);
 }
 
-bool TMainForm::SignTabShown() const { return CurrentDocType() == dtSign; }
+bool TMainForm::signTabShown() const { return currentDocType() == dtSign; }
 
 void TMainForm::mnSignedFileClick() {
   if (!Sign || Sign->IsContent) return;
@@ -53,7 +53,7 @@ void TMainForm::mnSignedFileClick() {
   bool chosen = false;
   if (!RunModal([&] { chosen = SignedFileDialog.executeOpen(handle()); }) || !chosen) return;
   VerifyDetachSign(SignedFileDialog.fileName);
-  if (SignTabShown()) FillShownTab();
+  if (signTabShown()) fillShownTab();
   SetFocus(CertVT.handle());
 }
 
@@ -91,7 +91,7 @@ void TMainForm::mnSaveClick() {
 }
 
 void TMainForm::UpdateSignMenuItems() {
-  const bool sign = SignTabShown() && Sign;
+  const bool sign = signTabShown() && Sign;
   mnSignedFile.visible = sign && !Sign->IsContent;
   mnSave.visible = sign && Sign->IsContent;
 }

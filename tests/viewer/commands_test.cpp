@@ -175,7 +175,7 @@ TEST_F(CommandsTest, CopyTakesTheFocusedCellOnlyWithExactlyCtrl) {
   RowList rows;
   rows.AddNode(L"Serial number", L"01 02 03", L"grey text", ntHex, 0, nullptr, false);
   rows.AddNode(L"Empty", L"", L"", ntGeneral, 0, nullptr, false);
-  form->ShowRows(rows);
+  form->showRows(rows);
   ui::VirtualTree& tree = form->CertVT;
   tree.setFocus(tree.rootAt(0), 1);
 

@@ -29,7 +29,7 @@ std::vector<std::wstring> treeLines(TMainForm& form) {
 
 std::vector<std::wstring> builtLines(const TDocuments& documents, int32_t tab, bool showSignValue) {
   RowList rows;
-  BuildTabRows(rows, documents, tab, {.now = NowLocal(), .ShowSignValue = showSignValue});
+  buildTabRows(rows, documents, tab, {.now = NowLocal(), .ShowSignValue = showSignValue});
   std::vector<std::wstring> lines;
   rows.forEach([&](const Row& row, int level) {
     lines.push_back(std::wstring(static_cast<size_t>(level), L' ') + row.Rec.Param + L"=" + row.Rec.Val + L"|" +
@@ -59,7 +59,7 @@ TEST_F(ShownRows, EveryTabsTreeHoldsTheRowsOfItsBuilder) {
     for (int32_t tab = 0; tab < tabCount(form->Counts()); ++tab) {
       SCOPED_TRACE(tab);
       form->ChooseTab(tab);
-      form->CompleteShownRows();
+      form->completeShownRows();
       EXPECT_EQ(treeLines(*form), builtLines(*form, tab, form->Settings.ShowSignValue));
     }
     DestroyWindow(window);
@@ -74,7 +74,7 @@ TEST_F(ShownRows, AChangedDocumentReachesTheRowsInPlaceAndOpenedGroupsStayOpen) 
   form->CertVTNodeDblClick(collapsed, 0);
   EXPECT_EQ(form->CertVT.childCount(collapsed), 11u);
   EXPECT_EQ(form->CertVT.getData<TNodeRec>(collapsed)->NodeType, ntGeneral);
-  form->RefreshShownRows();
+  form->refreshShownRows();
   EXPECT_EQ(form->CertVT.childCount(collapsed), 11u);
   EXPECT_EQ(form->CertVT.getData<TNodeRec>(collapsed)->Param, L"Extensions");
   EXPECT_TRUE(collapsed->isExpanded());
@@ -87,7 +87,7 @@ TEST_F(ShownRows, AChangedDocumentReachesTheRowsInPlaceAndOpenedGroupsStayOpen) 
   ui::VNode* focused = form->CertVT.getFirst();
   form->CertVT.setFocus(focused, 1);
   form->CertList[0]->TrustStatus = L"A verdict";
-  form->RefreshShownRows();
+  form->refreshShownRows();
   EXPECT_EQ(form->CertVT.focusedNode(), focused);
   ui::VNode* trusted = nodeOfKind(*form, ntTrusted);
   ASSERT_NE(trusted, nullptr);
