@@ -64,7 +64,9 @@ bool TMainForm::Find(const std::wstring& SearchStr, bool flMatchCase, bool flWho
   completeShownRows();  // the hit may lie in rows still to come
   ui::VNode* node = CertVT.getFirst();
   for (size_t index = 0; node && index < hit->Cell.Row; ++index) node = CertVT.getNext(node);
-  if (!node) return false;  // the fill and the row list disagree: nothing sensible to focus
+  // The tree was filled by the builder that made the searched list, so the hit's
+  // place in it is the same; a tree with fewer rows has nothing to focus.
+  if (!node) return false;
   FocusFoundCell(node, hit->Cell.Column);
   return true;
 }
