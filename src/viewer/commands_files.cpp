@@ -29,8 +29,6 @@ CommandHooks defaultHooks() {
   return hooks;
 }
 
-bool isBlankOrControl(wchar_t c) { return c <= L' '; }
-
 }  // namespace
 
 CommandHooks& commandHooks() {
@@ -41,13 +39,9 @@ CommandHooks& commandHooks() {
 void resetCommandHooks() { commandHooks() = defaultHooks(); }
 
 std::wstring DefaultPublicKeyFileName(const TCert& Cert) {
-  for (const TExtProp& ext : Cert.Exts) {
+  for (const TExtProp& ext : Cert.Exts()) {
     if (ext.PropOID != L"2.5.29.14") continue;
-    const std::wstring& value = ext.PropVal;
-    size_t first = 0, last = value.size();
-    while (first < last && isBlankOrControl(value[first])) ++first;
-    while (last > first && isBlankOrControl(value[last - 1])) --last;
-    return value.substr(first, last - first) + L".key";
+    return std::wstring(asn::trimmed(ext.PropVal)) + L".key";
   }
   return L"public.key";
 }

@@ -414,7 +414,7 @@ TEST(SignDocument, RepeatedSignersAndCertificatesAreEachTheirOwn) {
   EXPECT_EQ(copy.SubjectStr, first.SubjectStr);
   EXPECT_EQ(copy.SerialNumber, first.SerialNumber);
   EXPECT_EQ(copy.SHA1HASH, first.SHA1HASH);
-  EXPECT_EQ(copy.Exts.size(), first.Exts.size());
+  EXPECT_EQ(copy.Exts().size(), first.Exts().size());
   EXPECT_EQ(copy.Data, first.Data);
   for (const auto& cert : documents->CertList) EXPECT_TRUE(cert->Signing);
   for (size_t i = 0; i < signers.size(); ++i) {
