@@ -22,7 +22,7 @@ TEST(FileNames, FolderNameAndExtensionAsWindowsSeparatesThem) {
       {L"", L"", L"", std::wstring::npos},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(c.path)));
     EXPECT_EQ(asn::folderOf(c.path), c.folder);
     EXPECT_EQ(asn::nameWithoutFolder(c.path), c.name);
     EXPECT_EQ(asn::extensionDot(c.path), c.dot);
