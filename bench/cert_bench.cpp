@@ -21,11 +21,11 @@ using namespace zentrova;
 double loadAndFill(const std::wstring& file, size_t* certificates) {
   const auto start = bench::Clock::now();
   TDocuments documents(file);
-  LoadDocuments(documents, {});
-  const int32_t tabs = tabCount(CountTabs(documents));
+  loadDocumentsFromFile(documents, {});
+  const int32_t tabs = tabCount(countTabs(documents));
   for (int32_t tab = 0; tab < tabs; ++tab) {
     RowList rows;
-    BuildTabRows(rows, documents, tab, NowLocal());
+    buildTabRows(rows, documents, tab, {.now = NowLocal()});
   }
   if (certificates) *certificates = documents.CertList.size();
   return bench::millisecondsSince(start);

@@ -89,7 +89,7 @@ void entriesWindow(const char* arch, const std::wstring& file) {
   zentrova::EnsureModuleServices();
   zentrova::TDocuments documents(file);
   zentrova::LoadSettings settings;
-  zentrova::LoadDocuments(documents, zentrova::ReadWholeFile(file), settings);
+  zentrova::loadDocumentsFromBytes(documents, zentrova::ReadWholeFile(file), settings);
   if (documents.CRLList.empty()) return;
   const zentrova::TCRL& crl = *documents.CRLList[0];
 
@@ -156,23 +156,23 @@ void structureTab(const char* arch, const std::wstring& file) {
   zentrova::TDocuments documents(file);
   zentrova::LoadSettings settings;
   settings.ShowStructureTab = true;
-  zentrova::LoadDocuments(documents, bytes, settings);
+  zentrova::loadDocumentsFromBytes(documents, bytes, settings);
   if (documents.CRLList.empty() || !documents.Structure) return;
-  const int32_t structureIndex = zentrova::tabCount(zentrova::CountTabs(documents)) - 1;
+  const int32_t structureIndex = zentrova::tabCount(zentrova::countTabs(documents)) - 1;
   for (const auto& [tab, name] : {std::pair{0, "big_crl_document_tab_rows"},
                                   std::pair{structureIndex, "big_crl_structure_tab_rows"}}) {
     const auto start = bench::Clock::now();
     zentrova::RowList rows;
-    zentrova::BuildTabRows(rows, documents, tab, 0);
+    zentrova::buildTabRows(rows, documents, tab, {.now = 0});
     bench::report(arch, name, bench::millisecondsSince(start), "ms");
   }
   const std::vector<uint8_t> half(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
   zentrova::TDocuments cut(file);
   zentrova::LoadSettings plain;
   const auto start = bench::Clock::now();
-  zentrova::LoadDocuments(cut, half, plain);
+  zentrova::loadDocumentsFromBytes(cut, half, plain);
   zentrova::RowList rows;
-  zentrova::BuildTabRows(rows, cut, 0, 0);
+  zentrova::buildTabRows(rows, cut, 0, {.now = 0});
   bench::report(arch, "big_crl_cut_in_half_structure_load_and_rows", bench::millisecondsSince(start), "ms");
 }
 

@@ -35,8 +35,8 @@ void runManySignersBenchmark() {
     zentrova::LoadSettings settings;
     zentrova::RowList rows;
     const std::clock_t start = std::clock();
-    zentrova::LoadDocuments(*documents, std::move(fileBytes), settings);
-    zentrova::BuildTabRows(rows, *documents, 0, 0);
+    zentrova::loadDocumentsFromBytes(*documents, std::move(fileBytes), settings);
+    zentrova::buildTabRows(rows, *documents, 0, {.now = 0});
     best = std::min(best, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
     if (run == 0 && documents->Sign) {
       size_t named = 0, verified = 0, marked = 0;

@@ -21,12 +21,12 @@ namespace {
 constexpr asn::DateTime kNow = 54970.5;
 
 void showEveryTab(const zentrova::TDocuments& documents) {
-  const int32_t tabs = zentrova::tabCount(zentrova::CountTabs(documents));
+  const int32_t tabs = zentrova::tabCount(zentrova::countTabs(documents));
   for (int32_t tab = 0; tab < tabs; ++tab) {
-    (void)zentrova::DocumentTabCaption(documents, tab);
-    (void)zentrova::DocumentTabColor(documents, tab);
+    (void)zentrova::documentTabCaption(documents, tab);
+    (void)zentrova::documentTabColor(documents, tab);
     zentrova::RowList rows;
-    zentrova::BuildTabRows(rows, documents, tab, kNow);
+    zentrova::buildTabRows(rows, documents, tab, {.now = kNow});
     (void)zentrova::RowsToText(rows);
   }
 }
@@ -62,7 +62,7 @@ void load(const std::vector<uint8_t>& bytes, const wchar_t* fileName, bool showS
   settings.PfxLimits.maxIterations = 4096;
   zentrova::TDocuments documents(fileName);
   try {
-    zentrova::LoadDocuments(documents, bytes, settings);
+    zentrova::loadDocumentsFromBytes(documents, bytes, settings);
   } catch (const zentrova::SilentAbort&) {
     return;
   }

@@ -1,6 +1,7 @@
 #include "crypto/base64.h"
 
 #include "decoding/base64_text.h"
+#include "decoding/trim.h"
 
 #include <array>
 #include <cstdint>
@@ -29,12 +30,6 @@ int hexValue(char c) {
 }
 
 }  // namespace
-
-std::string_view trimBlanksAndControls(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
 
 std::optional<Bytes> base64Decode(std::string_view text) {
   // One look-up per character: a PEM bundle is hundreds of kilobytes of it.
@@ -127,7 +122,7 @@ std::optional<Bytes> hexDumpDecode(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (trimBlanksAndControls(line).empty()) continue;
+    if (asn::trimmed(line).empty()) continue;
     struct Token {
       std::string_view text;
       size_t column;

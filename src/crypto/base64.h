@@ -10,8 +10,6 @@
 
 namespace crypto {
 
-// The text without the blanks and control characters around it.
-std::string_view trimBlanksAndControls(std::string_view text);
 
 // Standard Base64; blanks, tabs and line breaks anywhere are ignored, "="
 // padding is optional at the end. nullopt for any other character or a

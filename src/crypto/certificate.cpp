@@ -19,15 +19,11 @@ std::optional<uint64_t> smallInteger(ByteView content) {
 // The fields of a DER certificate that fills the bytes.
 Certificate parseDerCertificate(ByteView der) {
   Certificate cert;
-  DerReader outer(der);
-  const asn::Element whole = outer.read(asn::kTagSequence);
-  outer.expectEnd();
-  DerReader seq = whole.reader();
-  const asn::Element tbsElement = seq.read(asn::kTagSequence);
-  cert.outerSignatureAlgorithm = readAlgorithm(seq);
-  unsigned unused = 0;
-  cert.signature = toBytes(seq.readBitString(&unused));
-  seq.expectEnd();
+  SignedEnvelope envelope = readSignedEnvelope(der);
+  const asn::Element& whole = envelope.whole;
+  const asn::Element& tbsElement = envelope.signedPart;
+  cert.outerSignatureAlgorithm = std::move(envelope.algorithm);
+  cert.signature = toBytes(envelope.signature);
 
   DerReader tbs = tbsElement.reader();
   cert.version = 0;

@@ -9,6 +9,7 @@
 #include "crypto/pe_signature.h"
 #include "crypto/pfx.h"
 #include "crypto/request.h"
+#include "decoding/trim.h"
 
 namespace crypto {
 
@@ -243,7 +244,7 @@ std::optional<Classification> classify(ByteView file, Bytes* owner) {
   if (auto found = fromFirstObject(file, FormatType::Binary)) return found;
   const std::optional<std::string> text = fileText(file);
   if (!text) return std::nullopt;
-  const std::string_view body = trimBlanksAndControls(*text);
+  const std::string_view body = asn::trimmed(*text);
   constexpr std::string_view kHexPrefix = "{ASN}";
   if (body.substr(0, kHexPrefix.size()) == kHexPrefix) return fromDecoded(hexDecode(body.substr(kHexPrefix.size())), FormatType::AsciiHex);
   if (mayHoldPemBlocks(ByteView(reinterpret_cast<const uint8_t*>(body.data()), body.size()))) return fromPem(body);

@@ -80,14 +80,9 @@ Crl parseView(ByteView bytes) {
     if (bytes.size() > 0xFFFFFFFFull) fail("CRL too large");
   }
   Crl crl;
-  DerReader outer(bytes);
-  const asn::Element whole = outer.read(asn::kTagSequence);
-  outer.expectEnd();
-  DerReader seq = whole.reader();
-  DerReader tbs = seq.readSequence();
-  (void)readAlgorithm(seq);
-  crl.signature = toBytes(seq.readBitString());
-  seq.expectEnd();
+  const SignedEnvelope envelope = readSignedEnvelope(bytes);
+  DerReader tbs = envelope.signedPart.reader();
+  crl.signature = toBytes(envelope.signature);
 
   crl.version = 0;
   if (tbs.nextIs(asn::kTagInteger)) {
@@ -155,7 +150,7 @@ CivilTime unpackTime(PackedTime time) {
 
 std::vector<ExtensionView> readExtensionViews(ByteView content) {
   std::vector<ExtensionView> views;
-  DerReader list(content, asn::Encoding::Der, 2);
+  DerReader list(content, asn::Encoding::DefiniteLengths, 2);
   while (!list.empty()) views.push_back(readExtensionView(list));
   return views;
 }

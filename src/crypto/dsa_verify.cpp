@@ -1,6 +1,7 @@
 #include "crypto/dsa_verify.h"
 
 #include "crypto/bignum.h"
+#include "crypto/signature_pair.h"
 
 namespace crypto {
 
@@ -10,19 +11,14 @@ bool verifyDsaPortable(const DsaPublicKey& key, ByteView hash, ByteView signatur
   try {
     // Limits keep a crafted key from costing more than a real one.
     if (key.p.empty() || key.q.empty() || key.p.size() > 1024 || key.q.size() > 64 || bitCount(key.q) < 2) return false;
-    asn::DerReader outer(signature);
-    asn::DerReader seq = outer.readSequence();
-    outer.expectEnd();
-    const Bytes rBytes = unsignedInteger(seq.readIntegerBytes());
-    const Bytes sBytes = unsignedInteger(seq.readIntegerBytes());
-    seq.expectEnd();
-
     const size_t pLimbs = limbsFor(key.p), qLimbs = limbsFor(key.q);
     const Montgomery modP(fromBytes(key.p, pLimbs));
     const Montgomery modQ(fromBytes(key.q, qLimbs));
     const Limbs& q = modQ.modulus();
-    const Limbs r = fromBytes(rBytes, qLimbs), s = fromBytes(sBytes, qLimbs);
-    if (isZero(r) || isZero(s) || compare(r, q) >= 0 || compare(s, q) >= 0) return false;
+    const std::optional<SignaturePair> pair = readSignaturePair(signature, q);
+    if (!pair) return false;
+    const Limbs& r = pair->r;
+    const Limbs& s = pair->s;
     const Limbs g = fromBytes(key.g, pLimbs), y = fromBytes(key.y, pLimbs);
     if (compare(g, modP.modulus()) >= 0 || compare(y, modP.modulus()) >= 0) return false;
     const Limbs h = hashToInteger(hash, key.q);

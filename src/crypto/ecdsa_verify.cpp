@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "crypto/bignum.h"
+#include "crypto/signature_pair.h"
 
 namespace crypto {
 
@@ -204,17 +205,12 @@ bool verifyEcdsaPortable(const EcPublicKey& key, ByteView hash, ByteView signatu
     const Point q = curve->affine(x, y);
     if (!curve->onCurve(q)) return false;
 
-    asn::DerReader outer(signature);
-    asn::DerReader seq = outer.readSequence();
-    outer.expectEnd();
-    const Bytes rBytes = unsignedInteger(seq.readIntegerBytes());
-    const Bytes sBytes = unsignedInteger(seq.readIntegerBytes());
-    seq.expectEnd();
     const Montgomery& order = curve->order();
     const size_t orderLimbs = order.size();
-    if (rBytes.size() > orderLimbs * 4 || sBytes.size() > orderLimbs * 4) return false;
-    const Limbs r = fromBytes(rBytes, orderLimbs), s = fromBytes(sBytes, orderLimbs);
-    if (isZero(r) || isZero(s) || compare(r, order.modulus()) >= 0 || compare(s, order.modulus()) >= 0) return false;
+    const std::optional<SignaturePair> pair = readSignaturePair(signature, order.modulus());
+    if (!pair) return false;
+    const Limbs& r = pair->r;
+    const Limbs& s = pair->s;
 
     const Limbs e = hashToInteger(hash, curve->orderBytes());
     Limbs exponent = order.modulus();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "crypto/base64.h"
+#include "decoding/trim.h"
 
 namespace crypto {
 
@@ -50,7 +51,7 @@ std::vector<PemBlock> readPemBlocks(std::string_view text) {
     // CR LF, CR and LF each end a line.
     size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = trimBlanksAndControls(text.substr(pos, end - pos));
+    const std::string_view line = asn::trimmed(text.substr(pos, end - pos));
     pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
     if (line.empty()) continue;
     // Most lines are Base64: only one that starts like a boundary is looked at.

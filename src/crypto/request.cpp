@@ -6,14 +6,11 @@ using asn::DerReader;
 
 CertificateRequest parseCertificateRequest(ByteView der) {
   CertificateRequest request;
-  DerReader outer(der);
-  const asn::Element whole = outer.read(asn::kTagSequence);
-  outer.expectEnd();
-  DerReader seq = whole.reader();
-  const asn::Element infoElement = seq.read(asn::kTagSequence);
-  request.signatureAlgorithm = readAlgorithm(seq);
-  request.signature = toBytes(seq.readBitString());
-  seq.expectEnd();
+  SignedEnvelope envelope = readSignedEnvelope(der);
+  const asn::Element& whole = envelope.whole;
+  const asn::Element& infoElement = envelope.signedPart;
+  request.signatureAlgorithm = std::move(envelope.algorithm);
+  request.signature = toBytes(envelope.signature);
 
   DerReader info = infoElement.reader();
   try {

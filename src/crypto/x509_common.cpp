@@ -19,6 +19,19 @@ AlgorithmIdentifier readAlgorithm(DerReader& reader) {
   return algorithm;
 }
 
+SignedEnvelope readSignedEnvelope(ByteView der) {
+  SignedEnvelope envelope;
+  asn::DerReader outer(der);
+  envelope.whole = outer.read(asn::kTagSequence);
+  outer.expectEnd();
+  asn::DerReader seq = envelope.whole.reader();
+  envelope.signedPart = seq.read(asn::kTagSequence);
+  envelope.algorithm = readAlgorithm(seq);
+  envelope.signature = seq.readBitString();
+  seq.expectEnd();
+  return envelope;
+}
+
 std::vector<Extension> readExtensions(DerReader& reader) {
   std::vector<Extension> extensions;
   DerReader list = reader.readSequence();

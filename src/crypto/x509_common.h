@@ -51,6 +51,17 @@ std::vector<Extension> readExtensions(asn::DerReader& reader);
 // The content of a SET OF Attribute (or SEQUENCE OF) as a reader.
 std::vector<Attribute> readAttributes(asn::DerReader content);
 
+// The envelope of a signed certificate, revocation list or request: one
+// SEQUENCE that fills the bytes, holding the signed part, the signature's
+// algorithm and the signature as a BIT STRING, and nothing after them.
+struct SignedEnvelope {
+  asn::Element whole;
+  asn::Element signedPart;  // a SEQUENCE
+  AlgorithmIdentifier algorithm;
+  ByteView signature;  // the BIT STRING's bits, into the bytes read
+};
+SignedEnvelope readSignedEnvelope(ByteView der);
+
 // UTCTime or GeneralizedTime, as UTC. Offsets other than Z are applied.
 CivilTime readTime(asn::DerReader& reader);
 bool isTimeTag(uint8_t tag);

@@ -8,6 +8,7 @@
 #include "decoding/hex_format.h"
 #include "decoding/oid_format.h"
 #include "decoding/text_convert.h"
+#include "decoding/trim.h"
 
 namespace asn {
 
@@ -27,7 +28,7 @@ Text formatLabelled(ByteView value, const std::vector<Text>& labels, bool& isHex
       if (!text.empty()) lines.push_back(std::move(text));
     }
     isHex = false;
-    return TrimRight(Join(lines, u"\r\n"));
+    return Text(trimmedRight(Join(lines, u"\r\n")));
   } catch (const std::exception&) {
     isHex = true;
     return FormatHex(value);
@@ -71,7 +72,7 @@ Text FormatExtensionList(ByteView value, bool& isHex) {
       }
     }
     isHex = false;
-    return TrimRight(Join(lines, u"\r\n"));
+    return Text(trimmedRight(Join(lines, u"\r\n")));
   } catch (const DerError&) {
     return DumpDer(value, isHex);
   }
@@ -95,7 +96,8 @@ Text FormatCatalogNameValue(ByteView value, bool& isHex) {
       out = Join(lines, u"\r\n");
     }
     isHex = false;
-    return TrimRight(std::move(out));
+    out.resize(trimmedRight(out).size());
+    return out;
   } catch (const std::exception&) {
     // The hex shows the bytes as they are in the file, not the patched copy.
     isHex = true;
@@ -109,14 +111,14 @@ Text FormatAttributeValue(const std::string& dottedOid, ByteView value, bool& is
   std::optional<Text> formatted;
   if (trust != PlatformText::NotAsked) formatted = platform().formatObject(dottedOid, value);
   if (formatted) {
-    *formatted = TrimRight(std::move(*formatted));
+    formatted->resize(trimmedRight(*formatted).size());
     if (formatted->empty()) formatted.reset();
   }
   if (formatted && trust == PlatformText::Taken) return std::move(*formatted);
   const std::optional<DecodedExtension> decoded = DecodeExtension(dottedOid, value);
   if (formatted && (!decoded || showsAll(*formatted, decoded->mustShow))) return std::move(*formatted);
   if (decoded) {
-    Text text = TrimRight(decoded->text);
+    Text text(trimmedRight(decoded->text));
     if (!text.empty()) return text;
   }
   Text text;
@@ -131,7 +133,7 @@ Text FormatAttributeValue(const std::string& dottedOid, ByteView value, bool& is
   } else {
     text = DumpDer(value, isHex);
   }
-  if (!Trim(text).empty() || value.empty()) return text;
+  if (!trimmed(text).empty() || value.empty()) return text;
   // A value whose elements have no text of their own (a NULL, an empty
   // SEQUENCE) still shows what it is.
   if (value.size() == 2 && value[0] == kTagNull && value[1] == 0) {

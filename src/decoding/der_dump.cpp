@@ -7,6 +7,7 @@
 #include "decoding/oid_format.h"
 #include "decoding/tag_length.h"
 #include "decoding/text_convert.h"
+#include "decoding/trim.h"
 
 namespace asn {
 
@@ -139,7 +140,8 @@ Text DumpDer(ByteView value, bool& isHex) {
     }
     // A multi-line dump is text even when its last value fell back to hex.
     isHex = isHex && lines.size() == 1;
-    return TrimRight(std::move(out));
+    out.resize(trimmedRight(out).size());
+    return out;
   } catch (const std::exception&) {
     isHex = true;
     return FormatHex(value);

@@ -100,10 +100,18 @@ constexpr uint8_t contextTag(unsigned number, bool constructed = true) {
 
 inline constexpr int kMaxDepth = 64;
 
+// How strictly elements are read.
+// DefiniteLengths is DER's shape, not all of DER's rules: definite lengths
+// only and primitive strings, but a length may use more bytes than it needs
+// ("04 81 01 00", "04 82 00 01 00"). The platform's decoder opens such
+// encodings, and users compare what this shows with what it shows, so they
+// open here too; a length field longer than four bytes is still refused.
+// Ber adds indefinite lengths (constructed elements only) and constructed
+// OCTET STRINGs.
 // Lenient reads what a dump must show: any tag byte (a multi-byte tag number
 // as its first byte), and an indefinite length as an empty content. Lengths
 // and nesting are checked as strictly as ever.
-enum class Encoding { Der, Ber, Lenient };
+enum class Encoding { DefiniteLengths, Ber, Lenient };
 
 class DerReader;
 
@@ -113,7 +121,7 @@ struct Element {
   ByteView whole;    // tag, length and content (and end-of-contents) as they stand in the input
   bool indefinite = false;
   int depth = 0;
-  Encoding encoding = Encoding::Der;
+  Encoding encoding = Encoding::DefiniteLengths;
 
   bool constructed() const { return (tag & kConstructed) != 0; }
   // A reader over the content, one level deeper.
@@ -122,7 +130,7 @@ struct Element {
 
 class DerReader {
  public:
-  explicit DerReader(ByteView bytes, Encoding encoding = Encoding::Der, int depth = 0);
+  explicit DerReader(ByteView bytes, Encoding encoding = Encoding::DefiniteLengths, int depth = 0);
 
   bool empty() const { return pos_ >= bytes_.size(); }
   size_t remaining() const { return bytes_.size() - pos_; }
@@ -169,7 +177,7 @@ class DerReader {
 };
 
 // Reads exactly one element that must fill the bytes; DerError otherwise.
-Element readSingle(ByteView bytes, Encoding encoding = Encoding::Der);
+Element readSingle(ByteView bytes, Encoding encoding = Encoding::DefiniteLengths);
 // Appends a tag and a definite length in the shortest form.
 void AppendHeader(Bytes& out, uint8_t tag, size_t length);
 // The same for a SEQUENCE, as a reader over its content.

@@ -260,7 +260,7 @@ std::vector<StructureItem> WalkStructure(ByteView bytes, const StructureLimits& 
 bool IsCompleteElement(ByteView bytes, int depth) {
   if (depth > kMaxDepth) return false;
   try {
-    DerReader reader(bytes, Encoding::Der, depth);
+    DerReader reader(bytes, Encoding::DefiniteLengths, depth);
     const Element element = reader.read();
     if (!reader.empty()) return false;
     if (!element.constructed()) return true;

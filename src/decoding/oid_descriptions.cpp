@@ -11,6 +11,7 @@
 
 #include "decoding/text_convert.h"
 #include "decoding/text_file.h"
+#include "decoding/trim.h"
 
 namespace asn {
 
@@ -52,9 +53,9 @@ void SetOIDDescriptions(ByteView fileBytes, bool cutShort) {
   for (const Text& line : SplitLines(text)) {
     const size_t equals = line.find(u'=');
     if (equals == Text::npos) continue;  // a line without "=" names nothing
-    const Text name = Trim(line.substr(0, equals));
+    const Text name(trimmed(line.substr(0, equals)));
     if (name.empty()) continue;
-    map->emplace(foldCase(name), Trim(line.substr(equals + 1)));  // the first line wins
+    map->emplace(foldCase(name), Text(trimmed(line.substr(equals + 1))));  // the first line wins
   }
   install(std::move(map));
 }

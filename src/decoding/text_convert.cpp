@@ -155,21 +155,6 @@ Text AsciiToText(std::string_view ascii) {
   return out;
 }
 
-Text TrimRight(Text text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] <= u' ') --end;
-  text.resize(end);
-  return text;
-}
-
-Text Trim(const Text& text) {
-  size_t begin = 0;
-  while (begin < text.size() && text[begin] <= u' ') ++begin;
-  size_t end = text.size();
-  while (end > begin && text[end - 1] <= u' ') --end;
-  return text.substr(begin, end - begin);
-}
-
 Text Join(const std::vector<Text>& parts, std::u16string_view separator) {
   Text out;
   for (size_t i = 0; i < parts.size(); ++i) {

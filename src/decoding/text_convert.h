@@ -29,11 +29,6 @@ Text AsciiToText(std::string_view ascii);
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD. The one encoder.
 std::string TextToUtf8(std::u16string_view text);
 
-// Drops blanks and line breaks (every character up to U+0020) at the end.
-Text TrimRight(Text text);
-// Drops them at both ends.
-Text Trim(const Text& text);
-
 Text Join(const std::vector<Text>& parts, std::u16string_view separator);
 
 }  // namespace asn

@@ -37,14 +37,8 @@ TCert::TCert(const crypto::Certificate& c, const std::wstring& displayName) {
 
   SelfSigned = IssuerID == SubjectID && IssuerStr == SubjectStr;
 
-  Date1 = LocalDate(c.notBefore);
-  Date2 = LocalDate(c.notAfter);
-
-  PublicKey = PublicKeyFields(c.publicKey);
-
-  Exts.reserve(c.extensions.size());
-  for (const crypto::Extension& extension : c.extensions)
-    Exts.push_back(ExtensionProp(extension.oid, extension.critical, extension.value));
+  details_ = std::make_shared<LazyDetails>();
+  details_->source = std::make_unique<const DetailsSource>(DetailsSource{c.notBefore, c.notAfter, c.publicKey, c.extensions});
 
   try {
     SHA1HASH = HexText(crypto::sha1Thumbprint(c.der));
@@ -63,6 +57,27 @@ std::unique_ptr<TCert> TCert::Repeat(const TCert& earlier, const std::wstring& d
   copy->Signing = false;
   copy->DisplayName = displayName;
   return copy;
+}
+
+const TCert::Details& TCert::details() const {
+  LazyDetails& lazy = *details_;
+  if (lazy.source) {
+    const DetailsSource& source = *lazy.source;
+    Details& details = lazy.details;
+    details.Date1 = LocalDate(source.notBefore);
+    details.Date2 = LocalDate(source.notAfter);
+    details.PublicKey = PublicKeyFields(source.publicKey);
+    details.Exts.reserve(source.extensions.size());
+    for (const crypto::Extension& extension : source.extensions)
+      details.Exts.push_back(ExtensionProp(extension.oid, extension.critical, extension.value));
+    lazy.source.reset();
+  }
+  return lazy.details;
+}
+
+TCert::Details& TCert::mutableDetails() {
+  details();
+  return details_->details;
 }
 
 TCert::~TCert() {

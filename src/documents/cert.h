@@ -1,6 +1,9 @@
 #pragma once
-// One X.509 certificate as the viewer shows it: every field formatted once,
-// when the document is built.
+// One X.509 certificate as the viewer shows it: every field formatted once.
+// What the tab strip, the certificate list and the signers' matching read is
+// formatted when the document is built; what only the certificate's own rows
+// show (validity, key, extensions) when they are first read, so that a bundle
+// of a hundred certificates formats one of them before its first picture.
 
 #include <cstdint>
 #include <memory>
@@ -47,14 +50,16 @@ class TCert {
   std::wstring SubjectStr;
   std::wstring SubjectShort;
   std::wstring SubjectID;
-  asn::DateTime Date1 = 0;
-  asn::DateTime Date2 = 0;
-  TKey PublicKey;
+  asn::DateTime Date1() const { return details().Date1; }
+  asn::DateTime Date2() const { return details().Date2; }
+  const TKey& PublicKey() const { return details().PublicKey; }
+  const std::vector<TExtProp>& Exts() const { return details().Exts; }
+  // For a test's made-up extensions.
+  std::vector<TExtProp>& Exts() { return mutableDetails().Exts; }
   std::wstring DisplayName;
   std::wstring SHA1HASH;
   std::wstring MD5HASH;
   std::wstring TrustStatus;
-  std::vector<TExtProp> Exts;
   std::vector<uint8_t> Data;
   bool Signing = false;
   // FormatHex of the key identifier a signer may name this certificate by
@@ -70,6 +75,27 @@ class TCert {
 
  private:
   TCert(const TCert&) = default;
+
+  struct Details {
+    asn::DateTime Date1 = 0;
+    asn::DateTime Date2 = 0;
+    TKey PublicKey;
+    std::vector<TExtProp> Exts;
+  };
+  // What the details are formatted from, kept until they are.
+  struct DetailsSource {
+    asn::CivilTime notBefore, notAfter;
+    crypto::SubjectPublicKeyInfo publicKey;
+    std::vector<crypto::Extension> extensions;
+  };
+  struct LazyDetails {
+    std::unique_ptr<const DetailsSource> source;  // null once formatted
+    Details details;
+  };
+  const Details& details() const;
+  Details& mutableDetails();
+  // Shared by repeated copies: what one formats, the others find formatted.
+  std::shared_ptr<LazyDetails> details_;
 };
 
 }  // namespace zentrova

@@ -34,9 +34,9 @@ void BuildCertRows(RowList& rows, const TCert& cert, const TDocuments& documents
   rows.AddNode(L"Signature algorithm", cert.SignAlgStr, L"", ntGeneral, kHeader, nullptr, false);
   if (!cert.SignAlgParam.empty())
     rows.AddNode(L"Signature parameters", cert.SignAlgParam, L"", ntHex, kHeader, nullptr, false);
-  rows.AddNode(L"Valid from", DateText(cert.Date1), L"", now < cert.Date1 ? ntDateOut : ntGeneral, kHeader, nullptr,
+  rows.AddNode(L"Valid from", DateText(cert.Date1()), L"", now < cert.Date1() ? ntDateOut : ntGeneral, kHeader, nullptr,
                false);
-  rows.AddNode(L"Valid to", DateText(cert.Date2), L"", now > cert.Date2 ? ntDateOut : ntGeneral, kHeader, nullptr,
+  rows.AddNode(L"Valid to", DateText(cert.Date2()), L"", now > cert.Date2() ? ntDateOut : ntGeneral, kHeader, nullptr,
                false);
   rows.AddNode(L"Status", cert.TrustStatus, L"", ntTrusted, kHeader, nullptr, false);
 
@@ -51,11 +51,11 @@ void BuildCertRows(RowList& rows, const TCert& cert, const TDocuments& documents
   AddNameRows(rows, cert.Subject, kSubject, subject);
   subject->Expanded = true;
 
-  AddPublicKeyRows(rows, cert.PublicKey);
+  AddPublicKeyRows(rows, cert.PublicKey());
 
-  if (!cert.Exts.empty()) {
+  if (!cert.Exts().empty()) {
     Row* extensions = rows.AddNode(L"Extensions", L"", L"", ntGeneral, kExtensions, nullptr, false);
-    for (const TExtProp& ext : cert.Exts)
+    for (const TExtProp& ext : cert.Exts())
       rows.AddNode(ext.PropStr, ext.PropVal, L"", ext.Critical ? ntCriticalExt : ntGeneral, kExtensions, extensions,
                    ext.IsHEX);
     extensions->Expanded = true;
@@ -65,7 +65,7 @@ void BuildCertRows(RowList& rows, const TCert& cert, const TDocuments& documents
     rows.AddNode(L"Display name", cert.DisplayName, L"", ntGeneral, kThumbprints, nullptr, false);
   rows.AddNode(L"SHA1 Thumbprint", cert.SHA1HASH, L"", ntHex, kThumbprints, nullptr, false);
   rows.AddNode(L"MD5 Thumbprint", cert.MD5HASH, L"", ntHex, kThumbprints, nullptr, false);
-  rows.AddNode(L"Public key", cert.PublicKey.Key, L"", ntHex, kPublicKey, nullptr, false);
+  rows.AddNode(L"Public key", cert.PublicKey().Key, L"", ntHex, kPublicKey, nullptr, false);
 }
 
 }  // namespace zentrova

@@ -7,6 +7,7 @@
 #include "crypto/pem.h"
 #include "crypto/pfx.h"
 #include "crypto/signed_message.h"
+#include "decoding/file_names.h"
 #include "documents/document_lists.h"
 #include "documents/message_documents.h"
 #include "documents/structure_source.h"
@@ -17,9 +18,8 @@ namespace zentrova {
 namespace {
 
 std::wstring lowerAsciiExtension(const std::wstring& fileName) {
-  const size_t slash = fileName.find_last_of(L"\\/");
-  const size_t dot = fileName.find_last_of(L'.');
-  if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) return {};
+  const size_t dot = asn::extensionDot(fileName);
+  if (dot == std::wstring::npos) return {};
   std::wstring extension = fileName.substr(dot);
   for (wchar_t& c : extension)
     if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
@@ -39,7 +39,7 @@ void loadCertKeeping(TDocuments& documents, std::vector<uint8_t>& bytes, bool ke
 
 }  // namespace
 
-void LoadDocuments(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSettings& settings) {
+void loadDocumentsFromBytes(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSettings& settings) {
   const std::wstring extension = lowerAsciiExtension(documents.FileName);
   const std::wstring name = extension.empty() ? extension : extension.substr(1);
   const bool pfx = extension == L".pfx" || extension == L".p12";

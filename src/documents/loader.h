@@ -45,10 +45,10 @@ struct LoadSettings {
 // SilentAbort. The bytes are taken: a revocation list, which may run to tens
 // of megabytes, keeps them as its own instead of a copy (unless the structure
 // tab is asked for, which keeps them).
-void LoadDocuments(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSettings& settings);
+void loadDocumentsFromBytes(TDocuments& documents, std::vector<uint8_t> fileBytes, LoadSettings& settings);
 
 // An executable's documents from its embedded signature alone, as
-// LoadDocuments would load them from the whole file; throws SilentAbort when
+// loadDocumentsFromBytes would load them from the whole file; throws SilentAbort when
 // it is no signed message.
 void LoadEmbeddedSignature(TDocuments& documents, std::vector<uint8_t> signature);
 

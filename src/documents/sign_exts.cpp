@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "decoding/file_names.h"
+#include "decoding/trim.h"
+
 namespace zentrova {
 
 namespace {
-
-size_t lastDot(const std::wstring& fileName) {
-  const size_t slash = fileName.find_last_of(L"\\/");
-  const size_t dot = fileName.find_last_of(L'.');
-  if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash)) return std::wstring::npos;
-  return dot;
-}
 
 wchar_t foldCase(wchar_t c) {
   // Extensions are compared as the file system compares names: ASCII letters
@@ -24,16 +20,11 @@ bool sameIgnoringCase(const std::wstring& a, const std::wstring& b) {
          std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return foldCase(x) == foldCase(y); });
 }
 
-std::wstring trimmed(const std::wstring& text) {
-  const size_t first = text.find_first_not_of(L" \t");
-  if (first == std::wstring::npos) return {};
-  return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
-}
 
 }  // namespace
 
 bool IsListedSignExt(const std::wstring& fileName, const std::wstring& signExts) {
-  const size_t dot = lastDot(fileName);
+  const size_t dot = asn::extensionDot(fileName);
   if (dot == std::wstring::npos) return false;
   std::wstring extension = fileName.substr(dot);
   std::erase(extension, L'.');
@@ -42,7 +33,7 @@ bool IsListedSignExt(const std::wstring& fileName, const std::wstring& signExts)
   while (start <= signExts.size()) {
     size_t end = signExts.find(L';', start);
     if (end == std::wstring::npos) end = signExts.size();
-    std::wstring item = trimmed(signExts.substr(start, end - start));
+    std::wstring item(asn::trimmed(signExts.substr(start, end - start)));
     std::erase(item, L'.');  // ".sig" in the setting means "sig"
     if (sameIgnoringCase(item, extension)) return true;
     start = end + 1;
@@ -51,7 +42,7 @@ bool IsListedSignExt(const std::wstring& fileName, const std::wstring& signExts)
 }
 
 std::optional<std::wstring> WithoutLastExtension(const std::wstring& fileName) {
-  const size_t dot = lastDot(fileName);
+  const size_t dot = asn::extensionDot(fileName);
   if (dot == std::wstring::npos) return std::nullopt;
   return fileName.substr(0, dot);
 }

@@ -22,8 +22,7 @@ inline const wchar_t kVerifiedCaption[] = L"Verified";
 
 // A signer's "Verified" row: "detached" before a file is chosen, kChecking
 // while it is read, kNotCheckedUnreadable when it could not be, else the
-// verdict with the file's name. Every signer's row is built from this, and a
-// window that puts a late result into its rows takes it from here as well.
+// verdict with the file's name. Every signer's row is built from this.
 TNodeRec VerifiedCell(const TSign& sign, const TSign::TSigner& signer);
 
 // The note that nested signatures were left out; empty when none were.

@@ -5,6 +5,7 @@
 #include "crypto/base64.h"
 #include "crypto/classify.h"
 #include "crypto/pem.h"
+#include "decoding/trim.h"
 
 namespace zentrova {
 
@@ -48,7 +49,7 @@ ClaimedKind kindOfBlock(const crypto::PemBlock& block, ClaimedKind byExtension) 
 // them, and the format it was in.
 std::optional<asn::Bytes> decodedText(std::string_view text, crypto::FormatType& format) {
   using crypto::FormatType;
-  const std::string_view body = crypto::trimBlanksAndControls(text);
+  const std::string_view body = asn::trimmed(text);
   constexpr std::string_view kHexPrefix = "{ASN}";
   std::optional<asn::Bytes> decoded;
   if (body.substr(0, kHexPrefix.size()) == kHexPrefix) {

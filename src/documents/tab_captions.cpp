@@ -1,36 +1,25 @@
 #include "documents/tab_captions.h"
 
+#include "documents/documents.h"
+
 namespace zentrova {
 
-TabCounts CountTabs(const TDocuments& d) {
-  auto size = [](const auto& list) { return static_cast<int32_t>(list.size()); };
-  return {d.Sign != nullptr, size(d.CTLList), size(d.CertList),   size(d.CRLList),
-          size(d.CSRList),   size(d.PKList),  size(d.PubKeyList), d.Structure ? 1 : 0};
+std::wstring documentTabCaption(const TDocuments& d, int32_t TabIndex) {
+  const std::optional<ConstTabDocument> shown = documentOnTab(d, TabIndex);
+  if (!shown) return {};
+  if (shown->cert)
+    return certTabCaption(shown->cert->IssuerShort, shown->cert->SubjectShort, shown->cert->SerialNumber,
+                          shown->cert->SelfSigned);
+  if (shown->csr) return shown->csr->SubjectShort;
+  if (shown->crl) return crlTabCaption(shown->crl->IssuerShort, shown->crl->ThisUpdate);
+  return captionForKind(shown->type);
 }
 
-std::wstring DocumentTabCaption(const TDocuments& d, int32_t TabIndex) {
-  const TabCounts counts = CountTabs(d);
-  const TDocType type = GetDocTypeByTab(counts, TabIndex);
-  if (type == dtCert) {
-    const TCert& cert = *d.CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, TabIndex)));
-    return certTabCaption(cert.IssuerShort, cert.SubjectShort, cert.SerialNumber, cert.SelfSigned);
-  }
-  if (type == dtCSR) return d.CSRList.at(static_cast<size_t>(GetCSRIdxByTab(counts, TabIndex)))->SubjectShort;
-  if (type == dtCRL) {
-    const TCRL& crl = *d.CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, TabIndex)));
-    return crlTabCaption(crl.IssuerShort, crl.ThisUpdate);
-  }
-  return captionForKind(type);
-}
-
-TColor DocumentTabColor(const TDocuments& d, int32_t TabIndex) {
-  const TabCounts counts = CountTabs(d);
-  const TDocType type = GetDocTypeByTab(counts, TabIndex);
-  if (type == dtCert) {
-    const TCert& cert = *d.CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, TabIndex)));
-    return tabFontColor(type, cert.Signing, cert.SelfSigned);
-  }
-  return tabFontColor(type, false, false);
+TColor documentTabColor(const TDocuments& d, int32_t TabIndex) {
+  const std::optional<ConstTabDocument> shown = documentOnTab(d, TabIndex);
+  if (!shown) return 0;
+  if (shown->cert) return tabFontColor(dtCert, shown->cert->Signing, shown->cert->SelfSigned);
+  return tabFontColor(shown->type, false, false);
 }
 
 }  // namespace zentrova

@@ -4,13 +4,11 @@
 
 #include <string>
 
-#include "documents/document_lists.h"
-#include "documents/tabs.h"
+#include "documents/document_on_tab.h"
 
 namespace zentrova {
 
-TabCounts CountTabs(const TDocuments& documents);
-std::wstring DocumentTabCaption(const TDocuments& documents, int32_t TabIndex);
-TColor DocumentTabColor(const TDocuments& documents, int32_t TabIndex);
+std::wstring documentTabCaption(const TDocuments& documents, int32_t TabIndex);
+TColor documentTabColor(const TDocuments& documents, int32_t TabIndex);
 
 }  // namespace zentrova

@@ -1,47 +1,41 @@
 #include "documents/tab_rows.h"
 
 #include "documents/cert_rows.h"
+#include "documents/document_on_tab.h"
+#include "documents/documents.h"
 #include "documents/key_rows.h"
 #include "documents/sign_rows.h"
-#include "documents/list_rows.h"
 #include "documents/structure_rows.h"
 
 namespace zentrova {
 
-void BuildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, asn::DateTime now,
-                  bool ShowSignValue) {
-  const TabCounts counts = CountTabs(documents);
-  if (TabIndex < 0 || TabIndex >= tabCount(counts)) return;
-  switch (GetDocTypeByTab(counts, TabIndex)) {
-    case dtCert:
-      BuildCertRows(rows, *documents.CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, TabIndex))), documents,
-                    now);
-      break;
-    case dtSign:
-      if (documents.Sign) BuildSignRows(rows, *documents.Sign, documents, ShowSignValue);
-      break;
-    case dtCTL:
-      BuildCTLRows(rows, *documents.CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, TabIndex))), documents,
-                   ShowSignValue);
-      break;
-    case dtCRL:
-      BuildCRLRows(rows, *documents.CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, TabIndex))), documents);
-      break;
-    case dtCSR:
-      BuildCSRRows(rows, *documents.CSRList.at(static_cast<size_t>(GetCSRIdxByTab(counts, TabIndex))), documents);
-      break;
-    case dtPK:
-      BuildPKRows(rows, *documents.PKList.at(static_cast<size_t>(GetPKIdxByTab(counts, TabIndex))), documents);
-      break;
-    case dtPubKey:
-      BuildPubKeyRows(rows, *documents.PubKeyList.at(static_cast<size_t>(GetPubKeyIdxByTab(counts, TabIndex))),
-                      documents);
-      break;
-    case dtStructure:
-      if (documents.Structure) BuildStructureRows(rows, *documents.Structure);
-      break;
-    default:
-      break;
+namespace {
+
+void buildWholeTab(RowList& rows, const TDocuments& documents, const ConstTabDocument& shown,
+                   const TabRowOptions& options) {
+  if (shown.cert) BuildCertRows(rows, *shown.cert, documents, options.now);
+  if (shown.ctl) BuildCTLRows(rows, *shown.ctl, documents, options.ShowSignValue, options.pending);
+  if (shown.crl) BuildCRLRows(rows, *shown.crl, documents, options.pending);
+  if (shown.csr) BuildCSRRows(rows, *shown.csr, documents);
+  if (shown.pk) BuildPKRows(rows, *shown.pk, documents);
+  if (shown.pubKey) BuildPubKeyRows(rows, *shown.pubKey, documents);
+  if (shown.structure) BuildStructureRows(rows, *shown.structure);
+}
+
+}  // namespace
+
+RowPieces tabRowPieces(const TDocuments& documents, int32_t TabIndex, const TabRowOptions& options) {
+  const std::optional<ConstTabDocument> shown = documentOnTab(documents, TabIndex);
+  if (shown && shown->sign) return SignRowPieces(*shown->sign, documents, options.ShowSignValue);
+  return [&documents, shown, options](RowList& rows) {
+    if (shown) buildWholeTab(rows, documents, *shown, options);
+    return false;
+  };
+}
+
+void buildTabRows(RowList& rows, const TDocuments& documents, int32_t TabIndex, const TabRowOptions& options) {
+  const RowPieces pieces = tabRowPieces(documents, TabIndex, options);
+  while (pieces(rows)) {
   }
 }
 

@@ -1,5 +1,7 @@
 #include "documents/trust_status.h"
 
+#include "decoding/trim.h"
+
 namespace zentrova {
 
 namespace {
@@ -41,7 +43,7 @@ std::wstring TrustStatusText(std::optional<uint32_t> errorStatus) {
   std::wstring text;
   for (const BitSentence& row : kSentences)
     if (*errorStatus & row.bit) text += row.sentence;
-  while (!text.empty() && text.back() == L' ') text.pop_back();
+  text.resize(asn::trimmedRight(text).size());
   return text.empty() ? L"Undefined" : text;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "decoding/file_names.h"
 #include "platform/crypt_handles.h"
 
 namespace platform {
@@ -15,11 +16,6 @@ namespace {
   const DWORD error = GetLastError();
   throw std::system_error(static_cast<int>(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error),
                           std::system_category(), "cannot write the file");
-}
-
-std::wstring folderOf(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash + 1);
 }
 
 // The temporary file, removed unless it was put in the target's place.
@@ -42,7 +38,8 @@ class PendingFile {
 void WriteFileReplacing(const std::wstring& target, std::span<const uint8_t> bytes) {
   wchar_t temporary[MAX_PATH + 16] = {};
   // In the target's folder, so that the final move is a rename on one volume.
-  if (!GetTempFileNameW(folderOf(target).c_str(), L"zen", 0, temporary)) failWithLastError();
+  const std::wstring folder = asn::folderOf(target);
+  if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"zen", 0, temporary)) failWithLastError();
   WriteFileReplacing(target, temporary, bytes);
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "decoding/text_file.h"
+#include "decoding/trim.h"
 #include "platform/replace_file.h"
 #include "ui/window.h"
 
@@ -14,22 +15,15 @@ namespace ui {
 
 namespace {
 
-std::wstring trim(const std::wstring& s) {
-  const size_t first = s.find_first_not_of(L" \t");
-  if (first == std::wstring::npos) return {};
-  const size_t last = s.find_last_not_of(L" \t");
-  return s.substr(first, last - first + 1);
-}
-
-bool equalNoCase(const std::wstring& a, const std::wstring& b) {
+bool equalNoCase(std::wstring_view a, std::wstring_view b) {
   return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
          CSTR_EQUAL;
 }
 
 bool isSectionHeader(const std::wstring& line, std::wstring* name) {
-  const std::wstring t = trim(line);
+  const std::wstring t(asn::trimmed(line));
   if (t.size() < 2 || t.front() != L'[' || t.back() != L']') return false;
-  if (name) *name = trim(t.substr(1, t.size() - 2));
+  if (name) *name = asn::trimmed(t.substr(1, t.size() - 2));
   return true;
 }
 
@@ -78,9 +72,9 @@ size_t IniFile::findKey(size_t header, const std::wstring& key) const {
     const std::wstring& line = lines_[i];
     const size_t eq = line.find(L'=');
     if (eq == std::wstring::npos) continue;
-    const std::wstring t = trim(line);
+    const std::wstring t(asn::trimmed(line));
     if (!t.empty() && (t[0] == L';' || t[0] == L'#')) continue;
-    if (equalNoCase(trim(line.substr(0, eq)), key)) return i;
+    if (equalNoCase(asn::trimmed(line.substr(0, eq)), key)) return i;
   }
   return std::wstring::npos;
 }
@@ -92,13 +86,13 @@ std::wstring IniFile::readString(const std::wstring& section, const std::wstring
   const size_t line = findKey(header, key);
   if (line == std::wstring::npos) return fallback;
   const std::wstring& text = lines_[line];
-  return trim(text.substr(text.find(L'=') + 1));
+  return std::wstring(asn::trimmed(text.substr(text.find(L'=') + 1)));
 }
 
 void IniFile::writeString(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
   size_t header = findSection(section);
   if (header == std::wstring::npos) {
-    if (!lines_.empty() && !trim(lines_.back()).empty()) lines_.push_back(L"");
+    if (!lines_.empty() && !asn::trimmed(lines_.back()).empty()) lines_.push_back(L"");
     lines_.push_back(L"[" + section + L"]");
     header = lines_.size() - 1;
   }
@@ -109,7 +103,7 @@ void IniFile::writeString(const std::wstring& section, const std::wstring& key, 
   }
   // After the section's last non-blank line, so blank separators stay between sections.
   size_t insertAt = sectionEnd(header);
-  while (insertAt > header + 1 && trim(lines_[insertAt - 1]).empty()) --insertAt;
+  while (insertAt > header + 1 && asn::trimmed(lines_[insertAt - 1]).empty()) --insertAt;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), key + L"=" + value);
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "ui/tree_header.h"
+
 namespace ui {
 
 namespace {
@@ -12,6 +14,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"ZentrovaVirtualTree";
 
 }  // namespace
+
+int VirtualTree::headerHeight() const { return header_->height(); }
 
 ShiftState ShiftState::current() {
   ShiftState state;
@@ -21,7 +25,7 @@ ShiftState ShiftState::current() {
   return state;
 }
 
-VirtualTree::VirtualTree() {
+VirtualTree::VirtualTree() : header_(std::make_unique<TreeHeader>(*this)) {
   model_.OnInitNode = [this](VNode* parent, VNode* node, InitFlags& flags) {
     if (OnInitNode) OnInitNode(parent, node, flags);
   };

@@ -37,10 +37,11 @@
 #include "ui/tree/tree_geometry.h"
 #include "ui/tree/tree_layout.h"
 #include "ui/tree/tree_model.h"
-#include "ui/tree_header.h"
 #include "ui/window.h"
 
 namespace ui {
+
+class TreeHeader;
 
 enum class TextType { Normal, Static };
 
@@ -246,7 +247,7 @@ class VirtualTree : public Window {
   void scrollIntoView(VNode* node, bool center = false);
   void updateScrollBars();
   RECT clientArea() const;    // below the header
-  int headerHeight() const { return header_.height(); }
+  int headerHeight() const;
   RECT displayRect(VNode* node, int column);  // the cell, even if scrolled out
   // The cell with its indent and text area; the one rule painting, measuring,
   // hit-testing and hints use.
@@ -336,7 +337,8 @@ class VirtualTree : public Window {
 
   TreeModel model_;
   TreeLayout layout_{model_};
-  TreeHeader header_{*this};
+  // Made with the tree; its own file draws and handles the band.
+  std::unique_ptr<TreeHeader> header_;
   HWND hint_ = nullptr;
   int offsetX_ = 0;
   int dpi_ = kDesignDpi;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/text_layout.h"
+#include "ui/tree_header.h"
 #include "ui/virtual_tree.h"
 
 namespace ui {
@@ -81,7 +82,7 @@ void VirtualTree::onSize() {
 void VirtualTree::onMouseDown(POINT pt, int button, bool doubleClick) {
   if (handle() && GetFocus() != handle() && !(editLink_ && IsChild(handle(), GetFocus()))) SetFocus(handle());
   if (pt.y < headerHeight()) {
-    if (button == 0 && !doubleClick) header_.mouseDown(pt);
+    if (button == 0 && !doubleClick) header_->mouseDown(pt);
     return;
   }
   int column = -1;
@@ -111,11 +112,11 @@ void VirtualTree::onMouseDown(POINT pt, int button, bool doubleClick) {
 }
 
 void VirtualTree::onMouseMove(POINT pt, WPARAM buttons) {
-  if (header_.mouseMove(pt, buttons)) return;
+  if (header_->mouseMove(pt, buttons)) return;
   if (options.showHints && !(buttons & MK_LBUTTON)) updateHint(pt);
 }
 
-void VirtualTree::onMouseUp(POINT pt) { header_.mouseUp(pt); }
+void VirtualTree::onMouseUp(POINT pt) { header_->mouseUp(pt); }
 
 void VirtualTree::updateHint(POINT pt) {
   int column = -1;
@@ -296,14 +297,14 @@ LRESULT VirtualTree::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       onMouseUp(pt);
       return 0;
     case WM_CAPTURECHANGED:
-      header_.cancel();
+      header_->cancel();
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
         POINT cursor;
         GetCursorPos(&cursor);
         ScreenToClient(handle(), &cursor);
-        if (header_.showsSizeCursor(cursor)) {
+        if (header_->showsSizeCursor(cursor)) {
           SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
           return TRUE;
         }

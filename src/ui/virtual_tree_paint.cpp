@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ui/text_layout.h"
+#include "ui/tree_header.h"
 #include "ui/virtual_tree.h"
 
 namespace ui {
@@ -206,7 +207,7 @@ void VirtualTree::paintTo(HDC dc) {
   paintRows(dc);
   RECT client{0, 0, 0, 0};
   if (handle()) GetClientRect(handle(), &client);
-  if (handle()) header_.paint(dc, client.right);
+  if (handle()) header_->paint(dc, client.right);
   if (OnAfterPaint) OnAfterPaint(dc);
 }
 

@@ -4,7 +4,7 @@
 #include "platform/module_reference.h"
 #include "platform/sequential_file.h"
 #include "viewer/file_loader.h"
-#include "viewer/main_form.h"
+#include "viewer/worker_messages.h"
 
 namespace zentrova {
 

@@ -6,7 +6,7 @@
 #include "viewer/check_detached.h"
 #include "viewer/check_win_trust.h"
 #include "viewer/compute_thumbprints.h"
-#include "viewer/main_form.h"
+#include "viewer/worker_messages.h"
 
 namespace zentrova {
 

@@ -2,7 +2,7 @@
 
 #include "platform/module_reference.h"
 #include "platform/trust_provider.h"
-#include "viewer/main_form.h"
+#include "viewer/worker_messages.h"
 
 namespace zentrova {
 

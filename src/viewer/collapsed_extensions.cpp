@@ -6,20 +6,14 @@ namespace zentrova {
 
 void TMainForm::CertVTNodeDblClick(ui::VNode* node, int column) {
   suppressEditor_ = false;
-  const int32_t tab = TabControl.selected();
-  if (!node || column != 0 || tab < 0 || tab >= tabCount(Counts()) || GetDocTypeByTab(Counts(), tab) != dtCTL) return;
+  const std::optional<TabDocument> shown = shownDocument();
+  if (!node || column != 0 || !shown || !shown->ctl) return;
   TNodeRec* rec = CertVT.getData<TNodeRec>(node);
   if (!rec || rec->NodeType != ntCollapsedExt) return;
-  const TCTL& ctl = *CTLList.at(static_cast<size_t>(GetCTLIdxByTab(Counts(), tab)));
-  RowList rows;
-  AddCTLExtensionRows(rows, ctl, nullptr);
-  addRowsToTree(CertVT, rows, node);
-  CertVT.expand(node);
-  rec->NodeType = ntGeneral;
-  rec->Param = L"Extensions";
-  rec->Descr.clear();
-  CertVT.setMultiline(node, isMultiLineRow(ntGeneral));
-  CertVT.invalidateNode(node);
+  Row row;
+  row.Rec = *rec;
+  ExpandCollapsedExtensions(row, *shown->ctl);
+  showRowInNode(CertVT, node, row);
   // The double-click ends here: no in-place editor for it.
   suppressEditor_ = true;
 }

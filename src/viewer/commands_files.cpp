@@ -9,6 +9,7 @@
 
 #include "crypto/base64.h"
 #include "crypto/certificate.h"
+#include "decoding/trim.h"
 #include "viewer/commands.h"
 
 namespace zentrova {
@@ -28,8 +29,6 @@ CommandHooks defaultHooks() {
   return hooks;
 }
 
-bool isBlankOrControl(wchar_t c) { return c <= L' '; }
-
 }  // namespace
 
 CommandHooks& commandHooks() {
@@ -40,13 +39,9 @@ CommandHooks& commandHooks() {
 void resetCommandHooks() { commandHooks() = defaultHooks(); }
 
 std::wstring DefaultPublicKeyFileName(const TCert& Cert) {
-  for (const TExtProp& ext : Cert.Exts) {
+  for (const TExtProp& ext : Cert.Exts()) {
     if (ext.PropOID != L"2.5.29.14") continue;
-    const std::wstring& value = ext.PropVal;
-    size_t first = 0, last = value.size();
-    while (first < last && isBlankOrControl(value[first])) ++first;
-    while (last > first && isBlankOrControl(value[last - 1])) --last;
-    return value.substr(first, last - first) + L".key";
+    return std::wstring(asn::trimmed(ext.PropVal)) + L".key";
   }
   return L"public.key";
 }
@@ -67,9 +62,7 @@ std::wstring SystemErrorText(DWORD code) {
                                  nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring message = n && buffer ? std::wstring(buffer, n) : std::wstring();
   if (buffer) LocalFree(buffer);
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-    message.pop_back();
-  return L"System Error.  Code: " + std::to_wstring(code) + L".\r\n" + message;
+  return L"System Error.  Code: " + std::to_wstring(code) + L".\r\n" + std::wstring(asn::trimmedRight(message));
 }
 
 }  // namespace zentrova

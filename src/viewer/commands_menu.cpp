@@ -66,15 +66,8 @@ void TMainForm::ConnectCommands() {
   };
 }
 
-std::optional<TDocType> TMainForm::CurrentDocType() const {
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.handle() ? TabControl.selected() : -1;
-  if (tab < 0 || tab >= tabCount(counts)) return std::nullopt;
-  return GetDocTypeByTab(counts, tab);
-}
-
 void TMainForm::MenuTreePopup() {
-  const std::optional<TDocType> type = CurrentDocType();
+  const std::optional<TDocType> type = currentDocType();
   const auto is = [&](TDocType t) { return type && *type == t; };
   UpdateSignMenuItems();
   mnShowEntries.visible = is(dtCRL) || is(dtCTL);
@@ -87,7 +80,7 @@ void TMainForm::MenuTreePopup() {
 
 void TMainForm::CertVTKeyDown(WPARAM Key, ui::ShiftState Shift) {
   if (!Shift.ctrl || Shift.shift || Shift.alt) return;  // exactly Ctrl
-  const std::optional<TDocType> type = CurrentDocType();
+  const std::optional<TDocType> type = currentDocType();
   switch (Key) {
     case 'C':
       RunCommand([this] { mnCopyClick(); });
@@ -100,7 +93,7 @@ void TMainForm::CertVTKeyDown(WPARAM Key, ui::ShiftState Shift) {
       break;
     case 'O':
       // Which asks only for a detached signature.
-      if (SignTabShown()) RunCommand([this] { mnSignedFileClick(); });
+      if (signTabShown()) RunCommand([this] { mnSignedFileClick(); });
       break;
     case 'E':
       RunCommand([this] { mnShowEntriesClick(); });  // only a CRL or CTL has entries
@@ -114,32 +107,26 @@ void TMainForm::mnCopyClick() {
   ui::VNode* node = CertVT.focusedNode();
   const int column = CertVT.focusedColumn();
   if (!node || column < 0 || column >= static_cast<int>(CertVT.columns.size())) return;
-  CompleteShownRows();
+  completeShownRows();
   ui::CopyToClipboard(CertVT.text(node, column, ui::TextType::Normal), handle());
 }
 
 void TMainForm::SelectAllRows() {
-  CompleteShownRows();
+  completeShownRows();
   for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) CertVT.setSelected(node, true);
 }
 
-std::vector<uint8_t> TMainForm::ShownObjectDER(TDocType type) const {
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.selected();
-  switch (type) {
-    case dtCert:
-      return CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, tab)))->Data;
-    case dtCRL:
-      return *CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab)))->Data;
-    case dtCTL:
-      return *CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab)))->Data;
-    default:
-      return {};
-  }
+std::vector<uint8_t> TMainForm::shownObjectDer() const {
+  const std::optional<ConstTabDocument> shown = shownDocument();
+  if (!shown) return {};
+  if (shown->cert) return shown->cert->Data;
+  if (shown->crl) return *shown->crl->Data;
+  if (shown->ctl) return *shown->ctl->Data;
+  return {};
 }
 
 void TMainForm::mnOpenInOSClick() {
-  const std::optional<TDocType> type = CurrentDocType();
+  const std::optional<TDocType> type = currentDocType();
   const OpenInOSKind* kind = type ? openInOSKind(*type) : nullptr;
   if (!kind) return;
   wchar_t folder[MAX_PATH + 1] = {}, name[MAX_PATH + 1] = {};
@@ -149,7 +136,7 @@ void TMainForm::mnOpenInOSClick() {
   if (!FilesToDelete) FilesToDelete = std::make_unique<std::vector<std::wstring>>();
   FilesToDelete->push_back(name);
   try {
-    const std::vector<uint8_t> der = ShownObjectDER(*type);
+    const std::vector<uint8_t> der = shownObjectDer();
     HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write the temporary file");
     DWORD written = 0;
@@ -178,7 +165,7 @@ void TMainForm::mnSavePublicKeyPEMClick() {
 }
 
 void TMainForm::SavePublicKey(bool PEM) {
-  TCert* cert = ShownCertificate();
+  TCert* cert = shownCertificate();
   if (!cert) return;
   SaveKeyDialog.fileName = DefaultPublicKeyFileName(*cert);
   // What is saved is taken before the dialog: the window may close under it.

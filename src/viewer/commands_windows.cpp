@@ -62,7 +62,7 @@ void TMainForm::CreateListForm() {
     return row;
   };
   source.CurrentCertTab = [this]() -> std::optional<int32_t> {
-    if (CurrentDocType() != dtCert) return std::nullopt;
+    if (currentDocType() != dtCert) return std::nullopt;
     return TabControl.selected();
   };
   source.ChooseTab = [this](int32_t tab) {

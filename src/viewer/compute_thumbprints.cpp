@@ -2,7 +2,7 @@
 
 #include "documents/list_thumbprints.h"
 #include "platform/module_reference.h"
-#include "viewer/main_form.h"
+#include "viewer/worker_messages.h"
 
 namespace zentrova {
 

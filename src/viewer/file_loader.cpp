@@ -51,7 +51,7 @@ std::optional<crypto::SignedMessage> ReadSignedMessage(const std::wstring& fileN
   return crypto::signedMessageOf(std::move(*found));
 }
 
-void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt, bool ShowStructureTab) {
+void loadDocumentsFromFile(TDocuments& documents, const PasswordPrompt& prompt, bool ShowStructureTab) {
   const ViewedFile file(documents.FileName);
   // An executable's signature is found from its headers: the file (an
   // installer of gigabytes, perhaps) is never read whole here; the trust
@@ -72,7 +72,7 @@ void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt, bool Sho
   settings.LastPFXPassword = moduleState().LastPFXPassword;
   // A PFX that opened is remembered even when it held no certificate.
   try {
-    LoadDocuments(documents, std::move(bytes), settings);
+    loadDocumentsFromBytes(documents, std::move(bytes), settings);
   } catch (...) {
     moduleState().LastPFXPassword = settings.LastPFXPassword;
     throw;

@@ -16,7 +16,7 @@ namespace zentrova {
 // module's later files; adds the structure tab after the documents when
 // ShowStructureTab is set. Throws SilentAbort when the file yields nothing to
 // show (an executable without a signature, a file that is no object).
-void LoadDocuments(TDocuments& documents, const PasswordPrompt& prompt, bool ShowStructureTab = false);
+void loadDocumentsFromFile(TDocuments& documents, const PasswordPrompt& prompt, bool ShowStructureTab = false);
 
 // The whole file; throws when it cannot be read.
 std::vector<uint8_t> ReadWholeFile(const std::wstring& fileName);

@@ -26,16 +26,12 @@ namespace {
 
 // ListCloseWindow's request, handled by the host's loop.
 constexpr UINT kReleaseMessage = WM_USER + 100;
-// Starts the thumbprint worker of the list on display once its tree has been
-// painted: a timer comes after the paint, and the worker then does not compete
-// with the first paint for the processor.
-constexpr UINT_PTR kThumbprintsTimer = 2;  // 1 is the held-back work's
 constexpr int kTabControlId = 1;
 constexpr int kCertVTId = 2;
 const wchar_t kFormClass[] = L"ZentrovaMainForm";
 
 TMainForm::Loader& loaderSlot() {
-  static TMainForm::Loader loader = &LoadDocuments;
+  static TMainForm::Loader loader = &loadDocumentsFromFile;
   return loader;
 }
 
@@ -45,7 +41,7 @@ bool isForwardedKey(WPARAM key) {
 
 }  // namespace
 
-void TMainForm::SetLoaderForTesting(Loader loader) { loaderSlot() = loader ? loader : static_cast<Loader>(&LoadDocuments); }
+void TMainForm::SetLoaderForTesting(Loader loader) { loaderSlot() = loader ? loader : static_cast<Loader>(&loadDocumentsFromFile); }
 
 TMainForm::TMainForm(HWND ListerHandle, const std::wstring& AFileName)
     : TDocuments(AFileName), lister_(ListerHandle) {
@@ -119,7 +115,7 @@ void TMainForm::CreateControls() {
                                                                   int column) -> std::unique_ptr<ui::EditLink> {
     const bool suppressed = std::exchange(suppressEditor_, false);
     if (suppressed || !create) return nullptr;
-    CompleteShownRows();  // the editor shows the cell's text, not a placeholder
+    completeShownRows();  // the editor shows the cell's text, not a placeholder
     return create(node, column);
   };
   CertVT.keepAliveWith(keepAlive_);
@@ -185,11 +181,11 @@ void TMainForm::FormShow() {
   SetFocus(CertVT.handle());
 }
 
-TabCounts TMainForm::Counts() const { return CountTabs(*this); }
+TabCounts TMainForm::Counts() const { return countTabs(*this); }
 
-std::wstring TMainForm::TabCaption(int32_t TabIndex) const { return DocumentTabCaption(*this, TabIndex); }
+std::wstring TMainForm::TabCaption(int32_t TabIndex) const { return documentTabCaption(*this, TabIndex); }
 
-TColor TMainForm::TabColor(int32_t TabIndex) const { return DocumentTabColor(*this, TabIndex); }
+TColor TMainForm::TabColor(int32_t TabIndex) const { return documentTabColor(*this, TabIndex); }
 
 void TMainForm::ShowCertList() {
   TabControl.clear();
@@ -206,181 +202,12 @@ void TMainForm::ChooseTab(int32_t TabIndex) {
   TabControlChange();
 }
 
-void TMainForm::TabControlChange() {
-  // Every tab change rebuilds the tree from the selected document.
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.selected();
-  if (tab < 0 || tab >= tabCount(counts)) {
-    CertVT.clear();
-    flTreePainted = false;
-    return;
-  }
-  switch (GetDocTypeByTab(counts, tab)) {
-    case dtCert:
-      FillTreeForCert(*CertList.at(static_cast<size_t>(GetCertIdxByTab(counts, tab))));
-      break;
-    case dtSign:
-      FillTreeForSign();
-      break;
-    case dtCRL:
-      FillTreeForCRL(*CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab))));
-      break;
-    case dtCTL:
-      FillTreeForCTL(*CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab))));
-      break;
-    default: {
-      RowList rows;
-      BuildTabRows(rows, *this, tab, NowLocal(), Settings.ShowSignValue);
-      ShowRows(rows);
-      break;
-    }
-  }
-  if (ListForm && ListForm->handle() && IsWindowVisible(ListForm->handle())) ListForm->FindFocus();
-}
-
-void TMainForm::FillTreeForCert(TCert& Cert) {
-  Cert.TakeValidationResult();
-  if (Cert.TrustStatus.empty()) {
-    TWindowWorkers workers(handle(), &deferred_);
-    Cert.SetTrustStatus(workers);
-  }
-  RowList rows;
-  BuildCertRows(rows, Cert, *this, NowLocal());
-  ShowRows(rows);
-}
-
-TCert* TMainForm::ShownCertificate() const {
-  if (CurrentDocType() != dtCert) return nullptr;
-  const int32_t index = GetCertIdxByTab(Counts(), TabControl.selected());
-  return index >= 0 && static_cast<size_t>(index) < CertList.size() ? CertList[static_cast<size_t>(index)].get()
-                                                                      : nullptr;
-}
-
-void TMainForm::WMCertValidated(WPARAM certificate) {
-  // Results are taken into every certificate whose worker is done; the message's
-  // pointer is only compared, never followed.
-  for (const auto& cert : CertList) cert->TakeValidationResult();
-  TCert* shown = ShownCertificate();
-  if (!shown || reinterpret_cast<WPARAM>(shown) != certificate) return;
-  for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) {
-    TNodeRec* rec = CertVT.getData<TNodeRec>(node);
-    if (rec && rec->NodeType == ntTrusted) {
-      rec->Val = shown->TrustStatus;
-      CertVT.invalidateNode(node);
-      return;
-    }
-  }
-}
-
-void TMainForm::FillTreeForCRL(TCRL& CRL) {
-  CRL.Thumbprints.Take();
-  RowList rows;
-  BuildCRLRows(rows, CRL, *this, PendingThumbprints::ShowComputing);
-  ShowRows(rows);
-  if (CRL.Thumbprints.Pending()) SetTimer(handle(), kThumbprintsTimer, 0, nullptr);
-}
-
-void TMainForm::FillTreeForCTL(TCTL& CTL) {
-  CTL.Thumbprints.Take();
-  RowList rows;
-  BuildCTLRows(rows, CTL, *this, Settings.ShowSignValue, PendingThumbprints::ShowComputing);
-  ShowRows(rows);
-  if (CTL.Thumbprints.Pending()) SetTimer(handle(), kThumbprintsTimer, 0, nullptr);
-}
-
-void TMainForm::StartShownThumbprints() {
-  KillTimer(handle(), kThumbprintsTimer);
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.selected();
-  TWindowWorkers workers(handle());
-  const std::optional<TDocType> type = CurrentDocType();
-  if (type == dtCRL) {
-    TCRL& crl = *CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab)));
-    crl.Thumbprints.Start(workers, &crl);
-  } else if (type == dtCTL) {
-    TCTL& ctl = *CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab)));
-    ctl.Thumbprints.Start(workers, &ctl);
-  }
-}
-
-void TMainForm::WMThumbprintsComputed() {
-  for (const auto& crl : CRLList) crl->Thumbprints.Take();
-  for (const auto& ctl : CTLList) ctl->Thumbprints.Take();
-  // A list on display that still waits for its own worker keeps "computing...".
-  const ListThumbprints* shown = ShownListThumbprints();
-  if (shown && !shown->Pending()) ShowThumbprintTexts(shown->Texts());
-}
-
-const ListThumbprints* TMainForm::ShownListThumbprints() const {
-  const TabCounts counts = Counts();
-  const int32_t tab = TabControl.selected();
-  const std::optional<TDocType> type = CurrentDocType();
-  if (type == dtCRL) return &CRLList.at(static_cast<size_t>(GetCRLIdxByTab(counts, tab)))->Thumbprints;
-  if (type == dtCTL) return &CTLList.at(static_cast<size_t>(GetCTLIdxByTab(counts, tab)))->Thumbprints;
-  return nullptr;
-}
-
-void TMainForm::ShowThumbprintTexts(const ThumbprintTexts& texts) {
-  for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNextSibling(node)) {
-    TNodeRec* rec = CertVT.getData<TNodeRec>(node);
-    if (!rec) continue;
-    const std::wstring* text = rec->Param == kSHA1ThumbprintCaption ? &texts.SHA1HASH
-                               : rec->Param == kMD5ThumbprintCaption ? &texts.MD5HASH
-                                                                     : nullptr;
-    if (!text || rec->Val == *text) continue;
-    rec->Val = *text;
-    CertVT.invalidateNode(node);
-  }
-}
-
-void TMainForm::CompleteShownRows() {
-  while (AddPendingRows()) {
-  }
-  if (const ListThumbprints* shown = ShownListThumbprints()) ShowThumbprintTexts(shown->Texts());
-}
-
-void TMainForm::ShowRows(const RowList& rows) {
-  CertVT.clear();
-  pendingRows_ = nullptr;
-  ++rowsGeneration_;
-  addRowsToTree(CertVT, rows);
-  flTreePainted = false;
-}
-
-void TMainForm::ShowRowsInPieces(RowPieces pieces) {
-  RowList rows;
-  const bool more = pieces(rows);
-  ShowRows(rows);
-  if (!more) return;
-  pendingRows_ = std::move(pieces);
-  QueuePendingRows();
-}
-
-void TMainForm::QueuePendingRows() {
-  deferred_.Add(handle(), [this, generation = rowsGeneration_] {
-    try {
-      if (generation == rowsGeneration_ && AddPendingRows()) QueuePendingRows();
-    } catch (...) {
-      pendingRows_ = nullptr;  // held-back work must not throw: the fill ends where it is
-    }
-  });
-}
-
-bool TMainForm::AddPendingRows() {
-  if (!pendingRows_) return false;
-  RowList rows;
-  const bool more = pendingRows_(rows);
-  if (!more) pendingRows_ = nullptr;
-  addRowsToTree(CertVT, rows);
-  return more;
-}
-
 void TMainForm::TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bool Active) {
-  const int32_t tabs = tabCount(Counts());
-  if (TabIndex < 0 || TabIndex >= tabs) return;
+  const std::optional<ConstTabDocument> drawn = documentOnTab(std::as_const(*this), TabIndex);
+  if (!drawn) return;
   HGDIOBJ old = SelectObject(dc, TabFont.handle());
-  drawDocumentTab(dc, Rect, TabControl.caption(TabIndex), GetDocTypeByTab(Counts(), TabIndex), TabColor(TabIndex),
-                  Active, &ArrowInTabs, dpi_);
+  drawDocumentTab(dc, Rect, TabControl.caption(TabIndex), drawn->type, TabColor(TabIndex), Active, &ArrowInTabs,
+                  dpi_);
   SelectObject(dc, old);
 }
 
@@ -538,7 +365,7 @@ LRESULT TMainForm::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (wParam == kThumbprintsTimer) {
-        StartShownThumbprints();
+        startShownThumbprints();
         return 0;
       }
       break;

@@ -14,7 +14,9 @@
 
 #include "dialogs/list.h"
 #include "documents/document_lists.h"
+#include "documents/document_on_tab.h"
 #include "documents/row_model.h"
+#include "documents/tab_rows.h"
 #include "documents/tabs.h"
 #include "ui/dpi.h"
 #include "ui/file_dialog.h"
@@ -31,6 +33,7 @@
 #include "viewer/settings.h"
 #include "viewer/tab_drawing.h"
 #include "viewer/tree_rendering.h"
+#include "viewer/worker_messages.h"
 
 namespace dialogs {
 class EntriesWindow;
@@ -38,11 +41,6 @@ class EntriesWindow;
 
 namespace zentrova {
 
-// Messages the workers post to the window.
-inline constexpr UINT WM_CERT_VALIDATED = WM_USER + 1;
-inline constexpr UINT WM_WINTRUST_CHECKED = WM_USER + 2;
-inline constexpr UINT WM_THUMBPRINTS_COMPUTED = WM_USER + 3;
-inline constexpr UINT WM_DETACHED_CHECKED = WM_USER + 4;
 // Asks the window where it stands, for hosts and tests that drive it from the
 // outside: wParam 0 the selected tab, 1 the focused row's index in pre-order
 // (-1 for none), 2 the focused column (-1 without a focused row), 3 the number
@@ -95,7 +93,15 @@ class TMainForm : public ui::Window, public TDocuments {
 
   // The tab strip and tree rebuilt from the documents; the first tab selected.
   void ShowCertList();
+  // The selected tab changed: its tree is filled.
   void TabControlChange();
+  // Fills the tree for the selected tab: starts the workers of its document,
+  // then shows the rows the tab's builder makes (in pieces where it makes them
+  // so). An empty tree without a tab.
+  void fillShownTab();
+  // The document of the selected tab; none without tabs.
+  std::optional<TabDocument> shownDocument();
+  std::optional<ConstTabDocument> shownDocument() const;
   // Selects a tab and fills the tree for it.
   void ChooseTab(int32_t TabIndex);
   void TabControlDrawTab(HDC dc, int32_t TabIndex, const RECT& Rect, bool Active);
@@ -104,30 +110,26 @@ class TMainForm : public ui::Window, public TDocuments {
   std::wstring TabCaption(int32_t TabIndex) const;
   TColor TabColor(int32_t TabIndex) const;
   // Replaces the tree's rows with those of a fill.
-  void ShowRows(const RowList& rows);
+  void showRows(const RowList& rows);
   // The same for a fill made in pieces: the first piece now, each further one
   // after the window has painted, while nothing else waits.
-  void ShowRowsInPieces(RowPieces pieces);
-  void FillTreeForCert(TCert& Cert);
+  void showRowsInPieces(RowPieces pieces);
+  // A worker's result or a verdict changed the shown document: its rows are
+  // built again by the same builder, and the tree's rows take the texts that
+  // changed, in place (open groups, focus and scrolling stay).
+  void refreshShownRows(PendingThumbprints pending = PendingThumbprints::ShowComputing);
   // The certificate on display, or none.
-  TCert* ShownCertificate() const;
+  TCert* shownCertificate();
   void WMCertValidated(WPARAM certificate);
-  // A list's tree; the first fill of a large list starts its thumbprint worker.
-  void FillTreeForCRL(TCRL& CRL);
-  void FillTreeForCTL(TCTL& CTL);
   // The thumbprints of a list arrived: taken into every list whose worker is
   // done, and into the rows when that list is on display.
   void WMThumbprintsComputed();
   // The thumbprint worker of the list on display, after its tree's first paint.
-  void StartShownThumbprints();
-  // The thumbprints of the list on display; none when no list is.
-  const ListThumbprints* ShownListThumbprints() const;
-  // Puts the texts into the tree's thumbprint rows.
-  void ShowThumbprintTexts(const ThumbprintTexts& texts);
+  void startShownThumbprints();
   // Before anything reads the tree's rows (a search, Copy, the editor): rows
-  // that still wait for a worker get their texts now, and rows still to come
-  // in pieces are added.
-  void CompleteShownRows();
+  // still to come in pieces are added, and rows that still wait for a worker
+  // get their texts now.
+  void completeShownRows();
   // The entries window of the CRL or CTL on display, modal.
   void mnShowEntriesClick();
   void ShowCRLEntries();
@@ -138,9 +140,6 @@ class TMainForm : public ui::Window, public TDocuments {
 
   // Passes the keyboard focus on to the open editor, else to the tree.
   void FocusTreeOrEditor();
-  // The signed message's tree; starts the file hash check of an embedded
-  // signature at the first fill.
-  void FillTreeForSign();
   void WMWinTrustChecked();
   // Starts verifying the detached signature against the file's bytes, on a
   // worker that starts once the window has painted; the "Verified" rows read
@@ -150,7 +149,7 @@ class TMainForm : public ui::Window, public TDocuments {
   // At show: a detached signature whose extension is listed in SignExts is
   // checked against the file named like it without that extension.
   void CheckDetachedSignAtShow();
-  bool SignTabShown() const;
+  bool signTabShown() const;
   void mnSignedFileClick();
   void mnSaveClick();
   // Writes the message's content to ATarget; 0, or the system's error code.
@@ -199,7 +198,7 @@ class TMainForm : public ui::Window, public TDocuments {
   void TabControlContextPopup();
   void CreateListForm();
   // The kind of the selected tab; none without tabs.
-  std::optional<TDocType> CurrentDocType() const;
+  std::optional<TDocType> currentDocType() const;
   // Deletes the temporary files written for the system's viewer.
   void DeleteTemporaryFiles() noexcept;
 
@@ -215,7 +214,8 @@ class TMainForm : public ui::Window, public TDocuments {
   // Focuses and selects the cell, expanding and scrolling to its row.
   void FocusFoundCell(ui::VNode* node, int column);
   void ConnectCommands();
-  std::vector<uint8_t> ShownObjectDER(TDocType type) const;
+  // The encoding of the certificate, CRL or CTL on display; empty for other tabs.
+  std::vector<uint8_t> shownObjectDer() const;
   // Every call into the window, its controls and their subclass procedures
   // holds it: the window's destruction frees this object only once they have
   // all returned.
@@ -235,15 +235,23 @@ class TMainForm : public ui::Window, public TDocuments {
   // What the first picture does not need: the tabs beyond the visible row and
   // the workers that fills start.
   static constexpr UINT_PTR kDeferredWorkTimer = 1;
+  // Starts the thumbprint worker of the list on display once its tree has been
+  // painted: a timer comes after the paint, and the worker then does not
+  // compete with the first paint for the processor.
+  static constexpr UINT_PTR kThumbprintsTimer = 2;
+  // Takes what the document's finished workers handed over, and starts those
+  // its first fill starts (the certificate's chain, the file's hash check).
+  void startWorkersFor(const TabDocument& shown);
+  TabRowOptions shownRowOptions(PendingThumbprints pending) const;
   DeferredWork deferred_{kDeferredWorkTimer};
   // The rest of a fill made in pieces; empty once every row is in the tree.
   // A new fill changes the generation, so a piece queued for an older one is
   // dropped.
   RowPieces pendingRows_;
   uint64_t rowsGeneration_ = 0;
-  void QueuePendingRows();
+  void queuePendingRows();
   // Adds the next piece; false when none is left.
-  bool AddPendingRows();
+  bool addPendingRows();
   // After Settings and flTreePainted, which it refers to.
   FieldTreeRendering rendering_{CertVT, Settings.HexFontName, Settings.Colorize, flTreePainted};
 };

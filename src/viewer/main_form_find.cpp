@@ -35,7 +35,7 @@ bool TMainForm::Find(const std::wstring& SearchStr, bool flMatchCase, bool flWho
   const SearchPattern pattern(SearchStr, {.MatchCase = flMatchCase, .WholeWord = flWholeWord, .Backwards = flBackwards},
                               UserLocaleTextRules());
   if (pattern.empty()) return false;
-  CompleteShownRows();
+  completeShownRows();
 
   // The rows the tree holds now: rows added after the fill are searched too.
   std::vector<ui::VNode*> nodes;
@@ -57,14 +57,16 @@ bool TMainForm::Find(const std::wstring& SearchStr, bool flMatchCase, bool flWho
   const asn::DateTime now = NowLocal();
   const auto hit = SearchOtherTabs(TabControl.selected(), tabCount(Counts()), pattern,
                                    [this, now](int32_t tab, RowList& list) {
-                                     BuildTabRows(list, *this, tab, now, Settings.ShowSignValue);
+                                     buildTabRows(list, *this, tab, {.now = now, .ShowSignValue = Settings.ShowSignValue});
                                    });
   if (!hit) return false;
   ChooseTab(hit->Tab);
-  CompleteShownRows();  // the hit may lie in rows still to come
+  completeShownRows();  // the hit may lie in rows still to come
   ui::VNode* node = CertVT.getFirst();
   for (size_t index = 0; node && index < hit->Cell.Row; ++index) node = CertVT.getNext(node);
-  if (!node) return false;  // the fill and the row list disagree: nothing sensible to focus
+  // The tree was filled by the builder that made the searched list, so the hit's
+  // place in it is the same; a tree with fewer rows has nothing to focus.
+  if (!node) return false;
   FocusFoundCell(node, hit->Cell.Column);
   return true;
 }

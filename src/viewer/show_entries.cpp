@@ -6,24 +6,22 @@
 namespace zentrova {
 
 void TMainForm::mnShowEntriesClick() {
-  const int32_t tab = TabControl.selected();
-  if (tab < 0 || tab >= tabCount(Counts())) return;
-  const TDocType type = GetDocTypeByTab(Counts(), tab);
-  if (type == dtCRL) ShowCRLEntries();
-  if (type == dtCTL) ShowCTLEntries();
+  const std::optional<TabDocument> shown = shownDocument();
+  if (shown && shown->crl) ShowCRLEntries();
+  if (shown && shown->ctl) ShowCTLEntries();
 }
 
 void TMainForm::ShowCRLEntries() {
-  const int32_t tab = TabControl.selected();
-  if (tab < 0 || tab >= tabCount(Counts()) || GetDocTypeByTab(Counts(), tab) != dtCRL || entries_) return;
-  dialogs::TCRLEntryForm form(*CRLList.at(static_cast<size_t>(GetCRLIdxByTab(Counts(), tab))));
+  const std::optional<TabDocument> shown = shownDocument();
+  if (!shown || !shown->crl || entries_) return;
+  dialogs::TCRLEntryForm form(*shown->crl);
   ShowEntries(form);
 }
 
 void TMainForm::ShowCTLEntries() {
-  const int32_t tab = TabControl.selected();
-  if (tab < 0 || tab >= tabCount(Counts()) || GetDocTypeByTab(Counts(), tab) != dtCTL || entries_) return;
-  dialogs::TCTLEntryForm form(*CTLList.at(static_cast<size_t>(GetCTLIdxByTab(Counts(), tab))));
+  const std::optional<TabDocument> shown = shownDocument();
+  if (!shown || !shown->ctl || entries_) return;
+  dialogs::TCTLEntryForm form(*shown->ctl);
   ShowEntries(form);
 }
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "decoding/file_names.h"
 #include "documents/sign_exts.h"
-#include "documents/sign_rows.h"
 #include "platform/replace_file.h"
 #include "viewer/check_prc.h"
 #include "viewer/commands.h"
@@ -20,41 +20,12 @@ bool isFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::wstring folderOf(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
-std::wstring nameWithoutFolder(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
-
-void TMainForm::FillTreeForSign() {
-  if (!Sign) return;
-  Sign->TakeWinTrustResult();
-  Sign->TakeDetachedResult();
-  // The first fill of an embedded signature starts the file's check; later
-  // fills show "checking..." or the verdict without a second worker.
-  TWindowWorkers workers(handle(), &deferred_);
-  Sign->StartFileHashCheck(workers, FileName);
-  ShowRowsInPieces(SignRowPieces(*Sign, *this, Settings.ShowSignValue));
-}
 
 void TMainForm::WMWinTrustChecked() {
   // The verdict comes from the document's own hand-over; the message only
   // says that one may be there.
-  if (!Sign || !Sign->TakeWinTrustResult() || !SignTabShown()) return;
-  for (ui::VNode* node = CertVT.getFirst(); node; node = CertVT.getNext(node)) {
-    TNodeRec* rec = CertVT.getData<TNodeRec>(node);
-    if (rec && rec->NodeType == ntWinTrustStatus) {
-      rec->Val = Sign->WinTrustStatus;
-      CertVT.invalidateNode(node);
-      return;
-    }
-  }
+  if (Sign && Sign->TakeWinTrustResult() && signTabShown()) refreshShownRows();
 }
 
 void TMainForm::VerifyDetachSign(const std::wstring& ASignedFile) {
@@ -64,23 +35,7 @@ void TMainForm::VerifyDetachSign(const std::wstring& ASignedFile) {
 }
 
 void TMainForm::WMDetachedChecked() {
-  if (!Sign || !Sign->TakeDetachedResult() || !SignTabShown()) return;
-  // Each signer group holds one "Verified" row, in the order of the signers.
-  size_t signer = 0;
-  for (ui::VNode* group = CertVT.getFirst(); group; group = CertVT.getNextSibling(group)) {
-    const TNodeRec* groupRec = CertVT.getData<TNodeRec>(group);
-    if (!groupRec || groupRec->NodeType != ntSigner) continue;
-    if (signer >= Sign->Signers.size()) return;
-    const TNodeRec cell = VerifiedCell(*Sign, Sign->Signers[signer++]);
-    for (ui::VNode* node = CertVT.getFirstChild(group); node; node = CertVT.getNextSibling(node)) {
-      TNodeRec* rec = CertVT.getData<TNodeRec>(node);
-      if (!rec || rec->Param != kVerifiedCaption) continue;
-      rec->Val = cell.Val;
-      rec->Descr = cell.Descr;
-      rec->NodeType = cell.NodeType;
-      CertVT.invalidateNode(node);
-    }
-  }
+  if (Sign && Sign->TakeDetachedResult() && signTabShown()) refreshShownRows();
 }
 
 void TMainForm::CheckDetachedSignAtShow() {
@@ -89,16 +44,16 @@ void TMainForm::CheckDetachedSignAtShow() {
   if (dataFile && isFile(*dataFile)) VerifyDetachSign(*dataFile);
 }
 
-bool TMainForm::SignTabShown() const { return CurrentDocType() == dtSign; }
+bool TMainForm::signTabShown() const { return currentDocType() == dtSign; }
 
 void TMainForm::mnSignedFileClick() {
   if (!Sign || Sign->IsContent) return;
-  SignedFileDialog.initialDir = folderOf(FileName);
+  SignedFileDialog.initialDir = asn::folderOf(FileName);
   SignedFileDialog.fileName.clear();
   bool chosen = false;
   if (!RunModal([&] { chosen = SignedFileDialog.executeOpen(handle()); }) || !chosen) return;
   VerifyDetachSign(SignedFileDialog.fileName);
-  if (SignTabShown()) FillTreeForSign();
+  if (signTabShown()) fillShownTab();
   SetFocus(CertVT.handle());
 }
 
@@ -123,7 +78,7 @@ DWORD TMainForm::SaveSignedContent(const std::wstring& ATarget) {
 
 void TMainForm::mnSaveClick() {
   if (!Sign) return;
-  const std::wstring name = nameWithoutFolder(FileName);
+  const std::wstring name = asn::nameWithoutFolder(FileName);
   SaveDialog.fileName = WithoutLastExtension(name).value_or(name);
   bool chosen = false;
   if (!RunModal([&] { chosen = SaveDialog.executeSave(handle()); })) return;
@@ -136,7 +91,7 @@ void TMainForm::mnSaveClick() {
 }
 
 void TMainForm::UpdateSignMenuItems() {
-  const bool sign = SignTabShown() && Sign;
+  const bool sign = signTabShown() && Sign;
   mnSignedFile.visible = sign && !Sign->IsContent;
   mnSave.visible = sign && Sign->IsContent;
 }

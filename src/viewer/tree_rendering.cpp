@@ -127,21 +127,6 @@ void configureFieldTree(ui::VirtualTree& tree, int fieldColumnWidth) {
   o.showHints = false;
 }
 
-ui::VNode* AddNode(ui::VirtualTree& tree, const std::wstring& AParam, const std::wstring& AVal,
-                   const std::wstring& ADescr, TNodeType ANodeType, TColor AColor, ui::VNode* AParentNode,
-                   bool AIsHEX) {
-  TNodeRec rec;
-  rec.Param = AParam;
-  rec.Val = AVal;
-  rec.Descr = ADescr;
-  rec.NodeType = ANodeType;
-  rec.Color = AColor;
-  rec.IsHEX = AIsHEX;
-  ui::VNode* node = tree.addChild(AParentNode, std::move(rec));
-  tree.setMultiline(node, isMultiLineRow(ANodeType));
-  return node;
-}
-
 namespace {
 
 void addRows(ui::VirtualTree& tree, const std::vector<std::unique_ptr<Row>>& rows, ui::VNode* parent) {
@@ -156,6 +141,14 @@ void addRows(ui::VirtualTree& tree, const std::vector<std::unique_ptr<Row>>& row
 }  // namespace
 
 void addRowsToTree(ui::VirtualTree& tree, const RowList& rows, ui::VNode* parent) { addRows(tree, rows.rows(), parent); }
+
+void showRowInNode(ui::VirtualTree& tree, ui::VNode* node, const Row& row) {
+  if (TNodeRec* rec = tree.getData<TNodeRec>(node)) *rec = row.Rec;
+  tree.setMultiline(node, row.MultiLine);
+  addRows(tree, row.Children, node);
+  if (row.Expanded) tree.expand(node);
+  tree.invalidateNode(node);
+}
 
 // ---- Events ----------------------------------------------------------------
 

@@ -59,10 +59,9 @@ void configureFieldTree(ui::VirtualTree& tree, int fieldColumnWidth);
 // records, wrapping and expansion.
 void addRowsToTree(ui::VirtualTree& tree, const RowList& rows, ui::VNode* parent = nullptr);
 
-// Appends one row to the tree directly (for rows added after a fill).
-ui::VNode* AddNode(ui::VirtualTree& tree, const std::wstring& AParam, const std::wstring& AVal,
-                   const std::wstring& ADescr, TNodeType ANodeType, TColor AColor, ui::VNode* AParentNode,
-                   bool AIsHEX);
+// Makes the node show the row: its record and wrapping, its children added
+// after those it has, and its expansion.
+void showRowInNode(ui::VirtualTree& tree, ui::VNode* node, const Row& row);
 
 // The tree's rendering events for the field tree. The settings and the
 // painted flag belong to the window, which outlives the tree's handlers.

@@ -38,6 +38,20 @@ TEST(DerReader, RejectsMalformedInput) {
     EXPECT_EQ(derErrorKindOf([&] { asn::readSingle(bytes); }), kind) << bytes.size();
 }
 
+TEST(DerReader, LengthsInALongerFormThanNeededReadAsThePlatformReadsThem) {
+  const Bytes longForm1 = {0x04, 0x81, 0x01, 0x00};
+  const Bytes longForm2 = {0x04, 0x82, 0x00, 0x01, 0x00};
+  const Bytes longForm4 = {0x04, 0x84, 0x00, 0x00, 0x00, 0x01, 0x00};
+  for (const Bytes& bytes : {longForm1, longForm2, longForm4}) {
+    const asn::Element element = asn::readSingle(bytes);
+    EXPECT_EQ(element.content.size(), 1u) << bytes.size();
+    EXPECT_EQ(element.whole.size(), bytes.size());
+  }
+  // Five length bytes stay refused, whatever their value.
+  EXPECT_EQ(derErrorKindOf([] { asn::readSingle(Bytes{0x04, 0x85, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00}); }),
+            DerErrorKind::BadLength);
+}
+
 TEST(DerReader, OpenTypesTakeMultiByteTagNumbers) {
   // An attribute value may be tagged [APPLICATION 32] (7F 20): read as DER
   // writes such a tag, and only where any value is allowed.

@@ -92,6 +92,22 @@ TEST_F(WindowsPlatform, ListsOfNamesShowEveryName) {
   }
 }
 
+TEST(PlatformDecoder, OpensLengthsInALongerFormThanNeededAsTheReaderDoes) {
+  // The reader's DefiniteLengths mode follows this: what the platform opens
+  // opens here too.
+  for (const Bytes& der : {Bytes{0x04, 0x81, 0x01, 0x2A}, Bytes{0x04, 0x82, 0x00, 0x01, 0x2A}}) {
+    CRYPT_DATA_BLOB* blob = nullptr;
+    DWORD size = 0;
+    ASSERT_TRUE(CryptDecodeObjectEx(X509_ASN_ENCODING, X509_OCTET_STRING, der.data(), static_cast<DWORD>(der.size()),
+                                    CRYPT_DECODE_ALLOC_FLAG, nullptr, &blob, &size))
+        << der.size();
+    ASSERT_EQ(blob->cbData, 1u);
+    EXPECT_EQ(blob->pbData[0], 0x2A);
+    LocalFree(blob);
+    EXPECT_EQ(readSingle(der).content.size(), 1u);
+  }
+}
+
 TEST_F(WindowsPlatform, HandleOwnersCloseWhatTheyHold) {
   platform::CertStore store(CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr));
   ASSERT_TRUE(store);

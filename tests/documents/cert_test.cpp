@@ -38,15 +38,15 @@ TEST(Cert, FieldsOfAnRsaCertificate) {
   EXPECT_EQ(cert->SubjectShort, L"RSA Signer");
   EXPECT_EQ(cert->SubjectStr, L"2.5.4.3=RSA Signer, 2.5.4.10=Zentrova Tests");
   EXPECT_FALSE(cert->SelfSigned);
-  EXPECT_EQ(cert->PublicKey.Len0, 2048u);
-  EXPECT_EQ(cert->PublicKey.Len, 2160u);
+  EXPECT_EQ(cert->PublicKey().Len0, 2048u);
+  EXPECT_EQ(cert->PublicKey().Len, 2160u);
   EXPECT_EQ(cert->DisplayName, L"Shown Name");
   EXPECT_EQ(cert->SHA1HASH.size(), 20u * 3 - 1);
   EXPECT_EQ(cert->MD5HASH.size(), 16u * 3 - 1);
   EXPECT_TRUE(cert->TrustStatus.empty());
-  ASSERT_FALSE(cert->Exts.empty());
-  EXPECT_EQ(cert->Exts[0].PropOID, L"2.5.29.19");
-  EXPECT_FALSE(cert->Exts[0].IsHEX);
+  ASSERT_FALSE(cert->Exts().empty());
+  EXPECT_EQ(cert->Exts()[0].PropOID, L"2.5.29.19");
+  EXPECT_FALSE(cert->Exts()[0].IsHEX);
   EXPECT_EQ(cert->Data, readFixture("cert_rsa2048.der"));
 }
 
@@ -74,7 +74,7 @@ TEST(Cert, EdgeCasesOfTheDocument) {
   EXPECT_EQ(v1->Version, L"V1");
   EXPECT_TRUE(v1->IssuerID.empty());
   EXPECT_TRUE(v1->SubjectID.empty());
-  EXPECT_TRUE(v1->Exts.empty());
+  EXPECT_TRUE(v1->Exts().empty());
 
   const auto v2 = certificate("cert_v2_unique_ids.der");
   EXPECT_EQ(v2->Version, L"V2");
@@ -86,10 +86,10 @@ TEST(Cert, EdgeCasesOfTheDocument) {
 
   const auto odd = certificate("cert_unformattable_extension_no_cn.der");
   EXPECT_EQ(odd->SubjectShort, L"Only An Organization");
-  ASSERT_EQ(odd->Exts.size(), 1u);
-  EXPECT_EQ(odd->Exts[0].PropStr, L"1.3.6.1.4.1.99999.1");
-  EXPECT_TRUE(odd->Exts[0].IsHEX);
-  EXPECT_EQ(odd->Exts[0].PropVal, L"10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F 20 21 22 23");
+  ASSERT_EQ(odd->Exts().size(), 1u);
+  EXPECT_EQ(odd->Exts()[0].PropStr, L"1.3.6.1.4.1.99999.1");
+  EXPECT_TRUE(odd->Exts()[0].IsHEX);
+  EXPECT_EQ(odd->Exts()[0].PropVal, L"10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F 20 21 22 23");
 
   const auto nameless = certificate("cert_no_cn_no_o.der");
   EXPECT_TRUE(nameless->IssuerShort.empty());
@@ -98,7 +98,7 @@ TEST(Cert, EdgeCasesOfTheDocument) {
   // Key sizes we can tell for every key type we know.
   const std::vector<std::pair<const char*, uint32_t>> sizes = {
       {"cert_ec_p256.der", 256}, {"cert_ec_p384.der", 384}, {"cert_ed25519.der", 256}, {"cert_dsa2048.der", 2048}};
-  for (const auto& [file, bits] : sizes) EXPECT_EQ(certificate(file)->PublicKey.Len0, bits) << file;
+  for (const auto& [file, bits] : sizes) EXPECT_EQ(certificate(file)->PublicKey().Len0, bits) << file;
 }
 
 TEST(CertRows, RowsKindsAndColoursInOrder) {
@@ -155,7 +155,7 @@ TEST(CertRows, ValidityDatesFlaggedAgainstNow) {
       {kMidCentury, ntGeneral, ntGeneral},
       {30000.0, ntDateOut, ntGeneral},  // 1982: not yet valid
       {80000.0, ntGeneral, ntDateOut},  // 2119: expired
-      {cert->Date1, ntGeneral, ntGeneral},  // equal is not outside
+      {cert->Date1(), ntGeneral, ntGeneral},  // equal is not outside
   };
   for (const Case& c : cases) {
     RowList rows;

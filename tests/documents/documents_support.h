@@ -34,7 +34,7 @@ inline std::wstring fixturePath(const std::string& name) {
 inline std::unique_ptr<zentrova::TDocuments> loadBytes(const std::vector<uint8_t>& bytes, const std::wstring& fileName,
                                                        zentrova::LoadSettings& settings) {
   auto documents = std::make_unique<zentrova::TDocuments>(fileName);
-  zentrova::LoadDocuments(*documents, bytes, settings);
+  zentrova::loadDocumentsFromBytes(*documents, bytes, settings);
   return documents;
 }
 

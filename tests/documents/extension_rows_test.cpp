@@ -67,7 +67,7 @@ TEST(ExtensionRows, EveryExtensionShowsWhatItHolds) {
   for (const auto& c : cases) {
     const auto documents = loadFixture(c.fixture);
     RowList rows;
-    BuildTabRows(rows, *documents, 0, 0);
+    buildTabRows(rows, *documents, 0, {.now = 0});
     const Row* row = findRow(rows, c.caption);
     ASSERT_NE(row, nullptr) << c.fixture << " " << testing::PrintToString(std::wstring(c.caption));
     EXPECT_EQ(row->Rec.Val, c.value) << c.fixture;
@@ -81,7 +81,7 @@ TEST(ExtensionRows, NoExtensionRowIsBlank) {
                               "crl_issuing_distribution_point_entry_issuer.der", "cert_unformattable_extension_no_cn.der"}) {
     const auto documents = loadFixture(fixture);
     RowList rows;
-    BuildTabRows(rows, *documents, 0, 0);
+    buildTabRows(rows, *documents, 0, {.now = 0});
     const std::vector<const Row*> extensions = extensionRows(rows);
     EXPECT_FALSE(extensions.empty()) << fixture;
     for (const Row* row : extensions) EXPECT_FALSE(row->Rec.Val.empty()) << fixture << " " << std::string(row->Rec.Param.begin(), row->Rec.Param.end());
@@ -91,7 +91,7 @@ TEST(ExtensionRows, NoExtensionRowIsBlank) {
 TEST(ExtensionRows, TimestampsOfAWebServerCertificate) {
   const auto documents = loadFixture("cert_web_server_sct_poison_tls_feature_qc.der");
   RowList rows;
-  BuildTabRows(rows, *documents, 0, 0);
+  buildTabRows(rows, *documents, 0, {.now = 0});
   const Row* row = findRow(rows, L"Signed Certificate Timestamp List [1.3.6.1.4.1.11129.2.4.2]");
   ASSERT_NE(row, nullptr);
   const std::wstring& text = row->Rec.Val;

@@ -94,19 +94,19 @@ TEST(KeyLoading, FilesOpenInTheirOwnTabs) {
     SCOPED_TRACE(c.file);
     std::unique_ptr<TDocuments> documents;
     ASSERT_NO_THROW(documents = load(c.file));
-    const TabCounts counts = CountTabs(*documents);
+    const TabCounts counts = countTabs(*documents);
     ASSERT_EQ(tabCount(counts), 1);
     EXPECT_EQ(GetDocTypeByTab(counts, 0), c.kind);
-    EXPECT_EQ(DocumentTabCaption(*documents, 0), c.caption);
+    EXPECT_EQ(documentTabCaption(*documents, 0), c.caption);
     RowList rows;
-    BuildTabRows(rows, *documents, 0, 0);
+    buildTabRows(rows, *documents, 0, {.now = 0});
     EXPECT_EQ(value(rows, L"Format"), c.format);
   }
 }
 
 TEST(KeyLoading, PemBlocksOfEveryKeyKindInTabOrder) {
   const auto documents = load("pem_public_key_rsa_key_request.pem");
-  const TabCounts counts = CountTabs(*documents);
+  const TabCounts counts = countTabs(*documents);
   ASSERT_EQ(tabCount(counts), 3);
   const std::tuple<TDocType, const wchar_t*, const wchar_t*> expected[] = {
       {dtCSR, L"Bundled Request", L"Base64 Certificate Signing Request"},
@@ -117,9 +117,9 @@ TEST(KeyLoading, PemBlocksOfEveryKeyKindInTabOrder) {
     const auto& [kind, caption, format] = expected[tab];
     SCOPED_TRACE(tab);
     EXPECT_EQ(GetDocTypeByTab(counts, tab), kind);
-    EXPECT_EQ(DocumentTabCaption(*documents, tab), caption);
+    EXPECT_EQ(documentTabCaption(*documents, tab), caption);
     RowList rows;
-    BuildTabRows(rows, *documents, tab, 0);
+    buildTabRows(rows, *documents, tab, {.now = 0});
     EXPECT_EQ(value(rows, L"Format"), format);
   }
   // The request, the bare key and the public key are one key pair.
@@ -130,7 +130,7 @@ TEST(KeyLoading, PemBlocksOfEveryKeyKindInTabOrder) {
 TEST(KeyLoading, BinaryRsaKeyOpensAsItsStructureOnly) {
   const auto documents = load("key_rsa2048_pkcs1.der");
   EXPECT_TRUE(documents->PKList.empty());
-  const TabCounts counts = CountTabs(*documents);
+  const TabCounts counts = countTabs(*documents);
   ASSERT_EQ(tabCount(counts), 1);
   EXPECT_EQ(GetDocTypeByTab(counts, 0), dtStructure);
 }
@@ -324,7 +324,7 @@ TEST(KeyDocuments, PublicKeySizes) {
 TEST(KeyRows, RequestRows) {
   const auto documents = load("req_challenge_client_info_csp_extensions.der");
   RowList rows;
-  BuildTabRows(rows, *documents, 0, 0);
+  buildTabRows(rows, *documents, 0, {.now = 0});
   EXPECT_EQ(rowShapes(rows), (std::vector<std::wstring>{
                                  L"Format|0|D0FFFF",
                                  L"Version|0|D0FFFF",
@@ -357,7 +357,7 @@ TEST(KeyRows, RequestRows) {
 TEST(KeyRows, RequestWithoutAttributesGoesStraightToTheKey) {
   const auto documents = load("req_ed25519.pem");
   RowList rows;
-  BuildTabRows(rows, *documents, 0, 0);
+  buildTabRows(rows, *documents, 0, {.now = 0});
   EXPECT_EQ(rowShapes(rows), (std::vector<std::wstring>{
                                  L"Format|0|D0FFFF",
                                  L"Version|0|D0FFFF",
@@ -377,7 +377,7 @@ TEST(KeyRows, RequestKeyOfUnknownSize) {
   documents.FormatType = 1;
   documents.CSRList.push_back(std::make_unique<TCSR>(request));
   RowList rows;
-  BuildTabRows(rows, documents, 0, 0);
+  buildTabRows(rows, documents, 0, {.now = 0});
   EXPECT_EQ(value(rows, L"Public key length"), L"not available (256) bits");
   EXPECT_EQ(findRow(rows, L"Public key parameters"), nullptr);
 }
@@ -406,7 +406,7 @@ TEST(KeyRows, PrivateKeyRows) {
     SCOPED_TRACE(c.file);
     const auto documents = load(c.file);
     RowList rows;
-    BuildTabRows(rows, *documents, 0, 0);
+    buildTabRows(rows, *documents, 0, {.now = 0});
     EXPECT_EQ(rowShapes(rows), c.shapes);
     const TPK& pk = *documents->PKList.at(0);
     EXPECT_EQ(value(rows, L"Version"), pk.Version);
@@ -416,7 +416,7 @@ TEST(KeyRows, PrivateKeyRows) {
 
   const auto ec = load("key_pkcs8_ec_curve_parameters.pem");
   RowList rows;
-  BuildTabRows(rows, *ec, 0, 0);
+  buildTabRows(rows, *ec, 0, {.now = 0});
   EXPECT_EQ(value(rows, L"Parameters"), L"06 08 2A 86 48 CE 3D 03 01 07");
   EXPECT_EQ(value(rows, L"Key data length"), L"39 octets");
 }
@@ -426,7 +426,7 @@ TEST(KeyRows, KeyDataLengthInOctets) {
   documents.FormatType = 2;
   documents.PKList.push_back(std::make_unique<TPK>(asn::ByteView(std::vector<uint8_t>(1190, 0x5A))));
   RowList rows;
-  BuildTabRows(rows, documents, 0, 0);
+  buildTabRows(rows, documents, 0, {.now = 0});
   EXPECT_EQ(value(rows, L"Format"), L"Base64 RSA Private Key");
   EXPECT_EQ(value(rows, L"Algorithm"), L"RSA");
   EXPECT_EQ(value(rows, L"Key data length"), L"1190 octets");
@@ -451,7 +451,7 @@ TEST(KeyRows, PublicKeyRows) {
     SCOPED_TRACE(c.file);
     const auto documents = load(c.file);
     RowList rows;
-    BuildTabRows(rows, *documents, 0, 0);
+    buildTabRows(rows, *documents, 0, {.now = 0});
     EXPECT_EQ(rowShapes(rows), c.shapes);
     EXPECT_EQ(value(rows, L"Public key length"), c.length);
     EXPECT_EQ(value(rows, L"Algorithm"), documents->PubKeyList.at(0)->PublicKey.AlgStr);
@@ -471,15 +471,15 @@ TEST(KeyRows, TabsOfEachKindFindTheirDocument) {
       {0, L"Request EC"}, {1, L""}, {2, L"Private Key"}, {3, L"Public Key"}};
   for (const auto& [tab, caption] : cases) {
     SCOPED_TRACE(tab);
-    EXPECT_EQ(DocumentTabCaption(documents, tab), caption);
+    EXPECT_EQ(documentTabCaption(documents, tab), caption);
     RowList rows;
-    BuildTabRows(rows, documents, tab, 0);
+    buildTabRows(rows, documents, tab, {.now = 0});
     ASSERT_FALSE(rows.empty());
   }
   RowList second;
-  BuildTabRows(second, documents, 1, 0);
+  buildTabRows(second, documents, 1, {.now = 0});
   EXPECT_EQ(value(second, L"Subject"), L"2.5.4.6=DE");
   RowList key;
-  BuildTabRows(key, documents, 2, 0);
+  buildTabRows(key, documents, 2, {.now = 0});
   EXPECT_EQ(value(key, L"Private key"), L"01 02 03");
 }

@@ -30,15 +30,15 @@ Loaded loadBytes(const std::vector<uint8_t>& bytes, const std::wstring& fileName
   TDocuments documents(fileName);
   Loaded result;
   try {
-    LoadDocuments(documents, bytes, settings);
+    loadDocumentsFromBytes(documents, bytes, settings);
     result.opened = true;
   } catch (const SilentAbort&) {
     return result;
   }
   result.formatType = documents.FormatType;
-  const TabCounts counts = CountTabs(documents);
+  const TabCounts counts = countTabs(documents);
   for (int32_t tab = 0; tab < tabCount(counts); ++tab) {
-    result.tabs.push_back(DocumentTabCaption(documents, tab));
+    result.tabs.push_back(documentTabCaption(documents, tab));
     result.kinds.push_back(GetDocTypeByTab(counts, tab));
   }
   return result;
@@ -276,7 +276,7 @@ TEST(Loader, SignersCertificatesAreMarkedSigning) {
   size_t signing = 0;
   for (const auto& cert : documents->CertList) signing += cert->Signing ? 1 : 0;
   EXPECT_EQ(signing, 2u);
-  EXPECT_EQ(DocumentTabColor(*documents, 0), 0xFF0000);  // blue: it signed the file
+  EXPECT_EQ(documentTabColor(*documents, 0), 0xFF0000);  // blue: it signed the file
 
   const auto certificatesOnly = documents_testing::loadFixture("certs_only_with_crl.p7b");
   for (const auto& cert : certificatesOnly->CertList) EXPECT_FALSE(cert->Signing);

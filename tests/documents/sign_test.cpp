@@ -160,11 +160,11 @@ TEST(SignDocument, SignerNamedByKeyIdentifierIsShownMatchedAndMarked) {
     EXPECT_EQ(child(group, L"Verified")->Rec.Val, L"Yes");
 
     ASSERT_EQ(documents->CertList.size(), c.marked.size());
-    const TabCounts counts = CountTabs(*documents);
+    const TabCounts counts = countTabs(*documents);
     for (size_t i = 0; i < c.marked.size(); ++i) {
       EXPECT_EQ(documents->CertList[i]->Signing, c.marked[i]) << i;
       const int32_t tab = GetTabByCertIdx(counts, static_cast<int32_t>(i));
-      EXPECT_EQ(DocumentTabColor(*documents, tab) == tabFontColor(dtCert, true, false), c.marked[i]) << i;
+      EXPECT_EQ(documentTabColor(*documents, tab) == tabFontColor(dtCert, true, false), c.marked[i]) << i;
     }
   }
 }
@@ -388,8 +388,8 @@ TEST(SignDocument, CertificatesOnlyBundleHasNoSignatureTab) {
   EXPECT_FALSE(documents->Sign);
   const auto signed_ = load("signed_rsa_attached.p7s");
   ASSERT_TRUE(signed_->Sign);
-  EXPECT_EQ(DocumentTabCaption(*signed_, 0), L"Signatures");
-  EXPECT_EQ(GetDocTypeByTab(CountTabs(*signed_), 0), dtSign);
+  EXPECT_EQ(documentTabCaption(*signed_, 0), L"Signatures");
+  EXPECT_EQ(GetDocTypeByTab(countTabs(*signed_), 0), dtSign);
 }
 
 TEST(SignDocument, SignerGroupsForATrustListCaptionTimeStampsWithoutTheirKind) {
@@ -414,7 +414,7 @@ TEST(SignDocument, RepeatedSignersAndCertificatesAreEachTheirOwn) {
   EXPECT_EQ(copy.SubjectStr, first.SubjectStr);
   EXPECT_EQ(copy.SerialNumber, first.SerialNumber);
   EXPECT_EQ(copy.SHA1HASH, first.SHA1HASH);
-  EXPECT_EQ(copy.Exts.size(), first.Exts.size());
+  EXPECT_EQ(copy.Exts().size(), first.Exts().size());
   EXPECT_EQ(copy.Data, first.Data);
   for (const auto& cert : documents->CertList) EXPECT_TRUE(cert->Signing);
   for (size_t i = 0; i < signers.size(); ++i) {

@@ -28,14 +28,14 @@ std::unique_ptr<TDocuments> load(const std::string& name, bool showStructureTab 
 
 std::vector<TDocType> kinds(const TDocuments& documents) {
   std::vector<TDocType> out;
-  const TabCounts counts = CountTabs(documents);
+  const TabCounts counts = countTabs(documents);
   for (int32_t tab = 0; tab < tabCount(counts); ++tab) out.push_back(GetDocTypeByTab(counts, tab));
   return out;
 }
 
 RowList lastTabRows(const TDocuments& documents) {
   RowList rows;
-  BuildTabRows(rows, documents, tabCount(CountTabs(documents)) - 1, 0);
+  buildTabRows(rows, documents, tabCount(countTabs(documents)) - 1, {.now = 0});
   return rows;
 }
 
@@ -119,7 +119,7 @@ TEST(StructureTab, BrokenFilesShowWhereTheParserStopped) {
     std::unique_ptr<TDocuments> documents;
     ASSERT_NO_THROW(documents = load(c.file));
     ASSERT_EQ(kinds(*documents), std::vector<TDocType>{dtStructure});
-    EXPECT_EQ(DocumentTabCaption(*documents, 0), L"ASN.1 structure");
+    EXPECT_EQ(documentTabCaption(*documents, 0), L"ASN.1 structure");
     const RowList rows = lastTabRows(*documents);
     const std::vector<const Row*> marked = rowsOfKind(rows, ntParseError);
     ASSERT_EQ(marked.size(), 1u);
@@ -138,7 +138,7 @@ TEST(StructureTab, FilesThatOpenShowItAfterTheirDocumentsWhenAsked) {
   EXPECT_EQ(kinds(*load("structure_good_cert.der")), std::vector<TDocType>{dtCert});
   const auto documents = load("structure_good_cert.der", true);
   ASSERT_EQ(kinds(*documents), (std::vector<TDocType>{dtCert, dtStructure}));
-  EXPECT_EQ(DocumentTabCaption(*documents, 1), L"ASN.1 structure");
+  EXPECT_EQ(documentTabCaption(*documents, 1), L"ASN.1 structure");
   const RowList rows = lastTabRows(*documents);
   EXPECT_TRUE(rowsOfKind(rows, ntParseError).empty());
   // The basic constraints' OCTET STRING opens onto the SEQUENCE it holds.

@@ -240,7 +240,7 @@ TEST(TextSearch, ThumbprintsOfAListNotYetShownAreFoundBeforeAnyWorkerComputedThe
   EXPECT_TRUE(documents->CRLList[0]->Thumbprints.Pending());
 
   // Every other reader of a tab's rows gets the texts.
-  const TabRowsBuilder build = [&](int32_t tab, RowList& rows) { BuildTabRows(rows, *documents, tab, 0); };
+  const TabRowsBuilder build = [&](int32_t tab, RowList& rows) { buildTabRows(rows, *documents, tab, {.now = 0}); };
   std::wstring typed = direct.SHA1HASH;
   std::erase(typed, L' ');
   const std::optional<TabHit> hit = SearchOtherTabs(0, 2, pattern(typed), build);

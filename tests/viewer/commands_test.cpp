@@ -175,7 +175,7 @@ TEST_F(CommandsTest, CopyTakesTheFocusedCellOnlyWithExactlyCtrl) {
   RowList rows;
   rows.AddNode(L"Serial number", L"01 02 03", L"grey text", ntHex, 0, nullptr, false);
   rows.AddNode(L"Empty", L"", L"", ntGeneral, 0, nullptr, false);
-  form->ShowRows(rows);
+  form->showRows(rows);
   ui::VirtualTree& tree = form->CertVT;
   tree.setFocus(tree.rootAt(0), 1);
 
@@ -435,16 +435,16 @@ TEST_F(CommandsTest, ConsolesAreOpenedThroughTheShell) {
 TEST_F(CommandsTest, DefaultKeyFileNameComesFromTheSubjectKeyIdentifier) {
   TCert& withIdentifier = *form->CertList[0];
   const TExtProp* identifier = nullptr;
-  for (const TExtProp& ext : withIdentifier.Exts)
+  for (const TExtProp& ext : withIdentifier.Exts())
     if (ext.PropOID == L"2.5.29.14") identifier = &ext;
   ASSERT_NE(identifier, nullptr);
   EXPECT_EQ(DefaultPublicKeyFileName(withIdentifier), identifier->PropVal + L".key");
   EXPECT_EQ(DefaultPublicKeyFileName(*form->CertList[1]), L"public.key");
 
   TCert padded(crypto::parseCertificate(fixtureBytes("cert_v1_no_extensions.der")));
-  padded.Exts.push_back({L"2.5.29.15", L"Key Usage", L"  Digital Signature  ", false, false});
-  padded.Exts.push_back({L"2.5.29.14", L"Subject Key Identifier", L" \t0A 1B\r\n ", false, true});
-  padded.Exts.push_back({L"2.5.29.14", L"Subject Key Identifier", L"FF", false, true});
+  padded.Exts().push_back({L"2.5.29.15", L"Key Usage", L"  Digital Signature  ", false, false});
+  padded.Exts().push_back({L"2.5.29.14", L"Subject Key Identifier", L" \t0A 1B\r\n ", false, true});
+  padded.Exts().push_back({L"2.5.29.14", L"Subject Key Identifier", L"FF", false, true});
   EXPECT_EQ(DefaultPublicKeyFileName(padded), L"0A 1B.key");
 }
 

@@ -25,7 +25,7 @@ std::unique_ptr<TDocuments> load(const std::string& name) {
   const std::wstring path = (std::filesystem::path(ZENTROVA_FIXTURES) / name).wstring();
   auto documents = std::make_unique<TDocuments>(path);
   LoadSettings settings;
-  LoadDocuments(*documents, ReadWholeFile(path), settings);
+  loadDocumentsFromBytes(*documents, ReadWholeFile(path), settings);
   return documents;
 }
 

@@ -32,7 +32,7 @@ TEST(FileLoader, ASignedExecutableOfGigabytesOpensFromItsHeaders) {
   signedFile.write(movedTo, moved.table);
   signedFile.close();
   TDocuments documents(signedFile.path());
-  LoadDocuments(documents, {});
+  loadDocumentsFromFile(documents, {});
   EXPECT_TRUE(documents.Sign);
   EXPECT_FALSE(documents.CertList.empty());
 
@@ -42,17 +42,17 @@ TEST(FileLoader, ASignedExecutableOfGigabytesOpensFromItsHeaders) {
   unsignedFile.write(0, std::vector<uint8_t>(signedImage.begin(), signedImage.begin() + 1024));
   unsignedFile.close();
   TDocuments none(unsignedFile.path());
-  EXPECT_THROW(LoadDocuments(none, {}), SilentAbort);
+  EXPECT_THROW(loadDocumentsFromFile(none, {}), SilentAbort);
   testing_support::SparseFile randomBytes(L"zentrova-random.cer", 100ull << 20);
   randomBytes.write(0, {0x8F, 0x03, 0x01, 0xC2, 0x55});
   randomBytes.close();
   TDocuments nothing(randomBytes.path());
-  EXPECT_THROW(LoadDocuments(nothing, {}), SilentAbort);
+  EXPECT_THROW(loadDocumentsFromFile(nothing, {}), SilentAbort);
 }
 
 TEST(FileLoader, UnreadableFileFailsTheLoad) {
   TDocuments documents(fixture("does-not-exist.cer"));
-  EXPECT_ANY_THROW(LoadDocuments(documents, {}));
+  EXPECT_ANY_THROW(loadDocumentsFromFile(documents, {}));
   EXPECT_FALSE(documents.HasDocuments());
 }
 
@@ -65,13 +65,13 @@ TEST(FileLoader, PasswordThatOpenedAPfxIsRememberedForTheNextFile) {
     return std::wstring(L"Zentrova-pass1");
   };
   TDocuments first(fixture("pfx_aes256_sha256_rsa.pfx"));
-  LoadDocuments(first, answer);
+  loadDocumentsFromFile(first, answer);
   EXPECT_FALSE(first.CertList.empty());
   EXPECT_EQ(prompts, 1);
   EXPECT_EQ(moduleState().LastPFXPassword, L"Zentrova-pass1");
 
   TDocuments second(fixture("pfx_legacy_3des_rc2.pfx"));
-  LoadDocuments(second, {});
+  loadDocumentsFromFile(second, {});
   EXPECT_FALSE(second.CertList.empty());
   moduleState().LastPFXPassword.clear();
 }

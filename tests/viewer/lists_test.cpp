@@ -27,18 +27,18 @@ std::unique_ptr<TDocuments> load(const std::string& name) {
   EnsureModuleServices();
   auto documents = std::make_unique<TDocuments>(fixture(name));
   LoadSettings settings;
-  LoadDocuments(*documents, ReadWholeFile(fixture(name)), settings);
+  loadDocumentsFromBytes(*documents, ReadWholeFile(fixture(name)), settings);
   return documents;
 }
 
 // The rows of the first tab of a kind, as "caption=value" lines, children indented.
 std::vector<std::wstring> rowLines(const TDocuments& documents, TDocType kind) {
-  const TabCounts counts = CountTabs(documents);
+  const TabCounts counts = countTabs(documents);
   std::vector<std::wstring> lines;
   for (int32_t tab = 0; tab < tabCount(counts); ++tab) {
     if (GetDocTypeByTab(counts, tab) != kind) continue;
     RowList rows;
-    BuildTabRows(rows, documents, tab, 0);
+    buildTabRows(rows, documents, tab, {.now = 0});
     rows.forEach([&](const Row& row, int level) {
       lines.push_back(std::wstring(static_cast<size_t>(level) * 2, L' ') + row.Rec.Param + L"=" + row.Rec.Val +
                       (row.Rec.Descr.empty() ? L"" : L" (" + row.Rec.Descr + L")"));

@@ -59,7 +59,7 @@ TEST_F(SignInWindow, SignedExecutableIsCheckedOnceAndShowsOk) {
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->Sign);
   // The first tab is the signature's; its fill started the check.
-  EXPECT_TRUE(form->SignTabShown());
+  EXPECT_TRUE(form->signTabShown());
   const auto worker = form->Sign->CheckWinTrust;
   EXPECT_FALSE(form->Sign->WinTrustStatus.empty());
   // Away and back while it may still run: no second worker.
@@ -135,7 +135,7 @@ TEST_F(SignInWindow, ChoosingTheRightAWrongAndAnUnreadableFile) {
   const auto verdicts = [&](const std::filesystem::path& file, TNodeType kind, const std::wstring& value) {
     SCOPED_TRACE(file.filename().string());
     form->VerifyDetachSign(file.wstring());
-    form->FillTreeForSign();
+    form->fillShownTab();
     EXPECT_EQ(shownRows(*form, ntVerifying).size(), 3u);
     awaitDetachedCheck(*form);
     const std::wstring row = value + L"|" + file.wstring();
@@ -223,7 +223,7 @@ TEST_F(SignInWindow, ManySignersShowTheFirstAtOnceAndTheRestWhenAskedOrIdle) {
   const auto file = copy("sign_repeated_signers.p7s", "many.p7s");
   TMainForm* form = open(file);
   ASSERT_NE(form, nullptr);
-  ASSERT_TRUE(form->SignTabShown());
+  ASSERT_TRUE(form->signTabShown());
   EXPECT_EQ(form->CertVT.rootNodeCount(), 2u + 100u);
   // A search for the last signer finds it before the window had time to add it.
   EXPECT_EQ(ListSearchTextImpl(window, L"Signature 131", 0), 0);

@@ -98,7 +98,7 @@ TEST_F(ThumbprintsInWindow, AnotherListTabsRowsAndTheSearchGetTheTextsNotThePlac
 
   // The rows of the tab never shown, as the search and the dump build them.
   RowList rows;
-  BuildTabRows(rows, *form, 1, 0);
+  buildTabRows(rows, *form, 1, {.now = 0});
   const Row* sha1 = nullptr;
   rows.forEach([&](const Row& row, int) {
     if (row.Rec.Param == kSHA1ThumbprintCaption) sha1 = &row;

@@ -62,7 +62,7 @@ class TreeInFormTest : public ::testing::Test {
     RowList rows;
     rows.AddNode(L"Format", L"X.509", L"", ntGeneral, 0xD0FFFF, nullptr, false);
     rows.AddNode(L"Serial number", L"01 02 03", L"", ntHex, 0xD0FFFF, nullptr, false);
-    form->ShowRows(rows);
+    form->showRows(rows);
     EscCountingLister::takeEscapes();
   }
   void TearDown() override {

@@ -66,12 +66,22 @@ TEST(RowModel, TheTreeIsMadeFromTheList) {
   EXPECT_FALSE(cn->isMultiline());
   EXPECT_TRUE(tree.rootAt(0)->isMultiline());
 
-  // Rows added to the tree directly, as an expanded group adds them later.
+  // A node made to show another row (a collapsed group the user opens): its
+  // record, wrapping and expansion follow the row, and its children are added.
   ui::VNode* group = tree.rootAt(2);
-  ui::VNode* added = AddNode(tree, L"Item", L"1", L"", ntCollapsedExt, 0xF0FBFF, group, false);
-  EXPECT_EQ(added->parent(), group);
-  EXPECT_FALSE(added->isMultiline());
-  EXPECT_EQ(tree.childCount(group), 2u);
+  Row opened;
+  opened.Rec = *tree.getData<TNodeRec>(group);
+  opened.Rec.Val = L"opened";
+  opened.Expanded = true;
+  opened.MultiLine = false;
+  opened.Children.push_back(std::make_unique<Row>());
+  opened.Children.back()->Rec.Param = L"Item";
+  showRowInNode(tree, group, opened);
+  EXPECT_EQ(tree.getData<TNodeRec>(group)->Val, L"opened");
+  EXPECT_FALSE(group->isMultiline());
+  ASSERT_EQ(tree.childCount(group), 2u);
+  EXPECT_EQ(tree.getData<TNodeRec>(tree.getNextSibling(tree.getFirstChild(group)))->Param, L"Item");
+  EXPECT_EQ(tree.visibleCount(), 6u);  // now expanded: both children show
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ int wmain(int argc, wchar_t** argv) {
       return password;
     };
     try {
-      LoadDocuments(documents, prompt, structure);
+      loadDocumentsFromFile(documents, prompt, structure);
       result.opened = true;
     } catch (const SilentAbort&) {
     } catch (const std::exception& e) {
@@ -96,13 +96,13 @@ int wmain(int argc, wchar_t** argv) {
           if (cert->TrustStatus.empty()) cert->TrustStatus = kValidating;
         if (embedded) documents.Sign->WinTrustStatus = kChecking;
       }
-      const int32_t tabs = tabCount(CountTabs(documents));
+      const int32_t tabs = tabCount(countTabs(documents));
       for (int32_t tab = 0; tab < tabs; ++tab) {
         dump::Tab& out = result.tabs.emplace_back();
         out.index = tab;
-        out.caption = DocumentTabCaption(documents, tab);
-        out.docType = docTypeName(GetDocTypeByTab(CountTabs(documents), tab));
-        BuildTabRows(out.rows, documents, tab, NowLocal());
+        out.caption = documentTabCaption(documents, tab);
+        out.docType = docTypeName(documentOnTab(documents, tab)->type);
+        buildTabRows(out.rows, documents, tab, {.now = NowLocal()});
       }
     }
     write(json ? dump::toJson(result) : dump::toText(result));

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "crypto/signature_pair.h"
+
+namespace {
+
+using crypto::Bytes;
+
+TEST(SignaturePair, OnlyTwoNumbersBetweenZeroAndTheOrderAreASignature) {
+  const crypto::bignum::Limbs order{11};
+  struct Case {
+    const char* what;
+    Bytes der;
+    bool read;
+  };
+  const Case cases[] = {
+      {"r 3, s 5", {0x30, 0x06, 0x02, 0x01, 0x03, 0x02, 0x01, 0x05}, true},
+      {"r 0", {0x30, 0x06, 0x02, 0x01, 0x00, 0x02, 0x01, 0x05}, false},
+      {"s equal to the order", {0x30, 0x06, 0x02, 0x01, 0x03, 0x02, 0x01, 0x0B}, false},
+      {"r wider than the order's limbs",
+       {0x30, 0x0A, 0x02, 0x05, 0x01, 0x00, 0x00, 0x00, 0x03, 0x02, 0x01, 0x05},
+       false},
+      {"r negative", {0x30, 0x06, 0x02, 0x01, 0xFF, 0x02, 0x01, 0x05}, false},
+      {"a third number", {0x30, 0x09, 0x02, 0x01, 0x03, 0x02, 0x01, 0x05, 0x02, 0x01, 0x01}, false},
+      {"bytes after the sequence", {0x30, 0x06, 0x02, 0x01, 0x03, 0x02, 0x01, 0x05, 0x00}, false},
+      {"cut short", {0x30, 0x06, 0x02, 0x01, 0x03, 0x02}, false},
+      {"empty", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto pair = crypto::readSignaturePair(c.der, order);
+    EXPECT_EQ(pair.has_value(), c.read);
+    if (pair) {
+      EXPECT_EQ(pair->r, crypto::bignum::Limbs{3});
+      EXPECT_EQ(pair->s, crypto::bignum::Limbs{5});
+    }
+  }
+}
+
+}  // namespace
