@@ -34,3 +34,5 @@ int runDecodingBenchmarks();
 // The crafted message of bench/make-many-signers.py, named by
 // ZENTROVA_BENCH_MANY_SIGNERS: loaded to the rows of its first tab.
 void runManySignersBenchmark();
+// The large revocation list named by ZENTROVA_BIG_CRL, classified and parsed.
+void runBigCrlBenchmark();

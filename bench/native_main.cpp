@@ -3,5 +3,6 @@
 int main() {
   const int decoding = runDecodingBenchmarks();
   runManySignersBenchmark();
+  runBigCrlBenchmark();
   return decoding;
 }

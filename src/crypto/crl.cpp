@@ -1,5 +1,7 @@
 #include "crypto/crl.h"
 
+#include "crypto/crl_entries.h"
+
 namespace crypto {
 
 using asn::DerReader;
@@ -28,50 +30,6 @@ void civilFromDays(int64_t z, int& year, int& month, int& day) {
   year = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (month <= 2));
 }
 
-// The checks oidFromContent makes, without building the dotted text.
-bool isWellFormedOid(ByteView content) {
-  if (content.empty() || (content.back() & 0x80)) return false;
-  uint64_t value = 0;
-  for (uint8_t byte : content) {
-    value = (value << 7) | (byte & 0x7F);
-    if (value > 0xFFFFFFFFull) return false;
-    if ((byte & 0x80) == 0) value = 0;
-  }
-  return true;
-}
-
-ExtensionView readExtensionView(DerReader& list) {
-  const asn::Element element = list.read(asn::kTagSequence);
-  DerReader item = element.reader();
-  ExtensionView view;
-  view.whole = element.whole;
-  const asn::Element oid = item.read(asn::kTagOid);
-  view.oid = oid.content;
-  if (!isWellFormedOid(view.oid)) {
-    FormatError error("malformed extension OID");
-    error.setPlace(oid.whole.data(), element.content);
-    throw error;
-  }
-  if (item.nextIs(asn::kTagBoolean)) view.critical = item.readBoolean();
-  view.value = item.read(asn::kTagOctetString).content;
-  item.expectEnd();
-  return view;
-}
-
-uint32_t offsetIn(ByteView whole, ByteView part) { return static_cast<uint32_t>(part.data() - whole.data()); }
-
-// The number of elements in a run, from their headers alone: the entry vector
-// is sized by what is really there, not by anything the file claims.
-size_t countElements(ByteView run) {
-  DerReader reader(run);
-  size_t count = 0;
-  while (!reader.empty()) {
-    reader.skip();
-    ++count;
-  }
-  return count;
-}
-
 // Parses the list standing alone in bytes; entry positions are relative to
 // bytes.data(), which becomes Crl::der.
 Crl parseView(ByteView bytes) {
@@ -96,28 +54,7 @@ Crl parseView(ByteView bytes) {
   crl.issuer = toBytes(tbs.read(asn::kTagSequence).whole);
   crl.thisUpdate = readTime(tbs);
   if (!tbs.empty() && isTimeTag(tbs.peekTag())) crl.nextUpdate = readTime(tbs);
-  if (tbs.nextIs(asn::kTagSequence)) {
-    const asn::Element listElement = tbs.read(asn::kTagSequence);
-    crl.entries.reserve(countElements(listElement.content));
-    DerReader list = listElement.reader();
-    while (!list.empty()) {
-      DerReader item = list.readSequence();
-      CrlEntry entry;
-      const ByteView serial = item.readIntegerBytes();
-      entry.serialOffset = offsetIn(bytes, serial);
-      entry.serialLength = static_cast<uint32_t>(serial.size());
-      entry.revocationDate = packTime(readTime(item));
-      if (!item.empty()) {
-        const asn::Element extensions = item.read(asn::kTagSequence);
-        DerReader check = extensions.reader();
-        while (!check.empty()) (void)readExtensionView(check);
-        entry.extensionsOffset = offsetIn(bytes, extensions.content);
-        entry.extensionsLength = static_cast<uint32_t>(extensions.content.size());
-      }
-      item.expectEnd();
-      crl.entries.push_back(entry);
-    }
-  }
+  if (tbs.nextIs(asn::kTagSequence)) crl.entries = readCrlEntries(bytes, tbs.read(asn::kTagSequence));
   if (auto extensions = tbs.readOptional(asn::contextTag(0))) {
     DerReader inner = extensions->reader();
     crl.extensions = readExtensions(inner);
@@ -146,17 +83,6 @@ CivilTime unpackTime(PackedTime time) {
   t.second = static_cast<int>(rest / 1000 % 60);
   t.millisecond = static_cast<int>(rest % 1000);
   return t;
-}
-
-std::vector<ExtensionView> readExtensionViews(ByteView content) {
-  std::vector<ExtensionView> views;
-  DerReader list(content, asn::Encoding::DefiniteLengths, 2);
-  while (!list.empty()) views.push_back(readExtensionView(list));
-  return views;
-}
-
-std::vector<ExtensionView> Crl::entryExtensions(const CrlEntry& entry) const {
-  return readExtensionViews(extensionsContent(entry));
 }
 
 Crl parseCrl(ByteView der) {

@@ -2,9 +2,9 @@
 // An X.509 certificate revocation list.
 //
 // Real lists reach tens of megabytes and a million entries, so an entry is not
-// copied out: it is a fixed record of positions in the list's own bytes, with
-// its revocation time already decoded. Every entry is checked when the list is
-// parsed, so reading a record later cannot fail.
+// copied out: it is where the entry stands in the list's own bytes, with its
+// revocation time already decoded. Every entry is checked when the list is
+// parsed, so reading an entry's parts later cannot fail.
 
 #include <optional>
 
@@ -17,14 +17,30 @@ using PackedTime = int64_t;
 PackedTime packTime(const CivilTime& time);
 CivilTime unpackTime(PackedTime time);
 
+// An entry's revocation time when it does not fit CrlEntry::revocationSeconds
+// (milliseconds, or a year outside 1950..2085): it is read again from the entry.
+inline constexpr uint32_t kRevocationTimeInEntry = 0xFFFFFFFF;
+
+// Eight bytes an entry: the serial number and the extensions are read again
+// from the entry's bytes when asked for.
 struct CrlEntry {
-  uint32_t serialOffset = 0;  // the INTEGER's content (most significant first) in Crl::der
-  uint32_t serialLength = 0;
-  uint32_t extensionsOffset = 0;  // the content of the entry's Extensions SEQUENCE
-  uint32_t extensionsLength = 0;  // 0: no extensions
-  PackedTime revocationDate = 0;  // UTC
+  uint32_t offset = 0;  // the entry's SEQUENCE in Crl::der
+  uint32_t revocationSeconds = 0;  // since 1950-01-01 00:00 UTC, or kRevocationTimeInEntry
 };
-static_assert(sizeof(CrlEntry) == 24, "an entry record stays small: there may be millions");
+static_assert(sizeof(CrlEntry) == 8, "an entry record stays small: there may be millions");
+
+// An entry's parts as they stand in the list's bytes.
+struct CrlEntryParts {
+  ByteView serialNumber;    // the INTEGER's content, most significant byte first
+  ByteView revocationTime;  // the whole UTCTime or GeneralizedTime element
+  ByteView extensions;      // the content of the entry's Extensions SEQUENCE; empty when none
+};
+
+// Of an entry of the list whose bytes are der (Crl::der, or a view of them).
+CrlEntryParts crlEntryParts(ByteView der, const CrlEntry& entry);
+// The serial number alone, for sorting and searching a million of them.
+ByteView crlEntrySerialNumber(ByteView der, const CrlEntry& entry);
+PackedTime revocationDate(ByteView der, const CrlEntry& entry);
 
 // One extension as it stands in the bytes; nothing is copied.
 struct ExtensionView {
@@ -45,15 +61,11 @@ struct Crl {
   std::vector<Extension> extensions;
   Bytes signature;
 
-  ByteView serialNumber(const CrlEntry& entry) const { return view(entry.serialOffset, entry.serialLength); }
-  ByteView extensionsContent(const CrlEntry& entry) const {
-    return view(entry.extensionsOffset, entry.extensionsLength);
-  }
+  ByteView serialNumber(const CrlEntry& entry) const { return crlEntrySerialNumber(der, entry); }
+  ByteView extensionsContent(const CrlEntry& entry) const { return crlEntryParts(der, entry).extensions; }
+  PackedTime revocationDate(const CrlEntry& entry) const { return crypto::revocationDate(der, entry); }
   // The entry's extensions, in order.
   std::vector<ExtensionView> entryExtensions(const CrlEntry& entry) const;
-
- private:
-  ByteView view(uint32_t offset, uint32_t length) const { return ByteView(der).subspan(offset, length); }
 };
 
 Crl parseCrl(ByteView der);

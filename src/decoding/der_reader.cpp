@@ -135,6 +135,11 @@ size_t DerReader::findEndOfContents(size_t start, int depth) const {
 
 Element DerReader::read() { return readAt(pos_); }
 
+void DerReader::skipBytes(size_t count) {
+  if (count > remaining()) failAt(bytes_, bytes_.size(), "DER: skipped past the end", DerErrorKind::ShortData);
+  pos_ += count;
+}
+
 Element DerReader::readOpenType() { return readAt(pos_, true); }
 
 Element DerReader::read(uint8_t expectedTag) {

@@ -164,6 +164,9 @@ class DerReader {
   Bytes readOctetString();
 
   void skip() { (void)read(); }
+  // Moves past count bytes the caller has read another way (a run of elements
+  // it checked itself); DerError when fewer remain.
+  void skipBytes(size_t count);
   void expectEnd() const;
 
  private:

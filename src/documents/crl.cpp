@@ -48,18 +48,18 @@ TCRL::TCRL(crypto::Crl crl)
 std::wstring TCRL::SerialNumber(const TEntry& entry) const { return toWide(asn::FormatHex(SerialBytes(entry))); }
 
 asn::CivilTime TCRL::RevocationTime(const TEntry& entry) const {
-  return dates_.local(entry.revocationDate).value_or(asn::FromDateTime(0));
+  return dates_.local(crypto::revocationDate(bytes_, entry)).value_or(asn::FromDateTime(0));
 }
 
 size_t TCRL::ExtCount(const TEntry& entry) const {
-  asn::DerReader list(bytes_.subspan(entry.extensionsOffset, entry.extensionsLength));
+  asn::DerReader list(crypto::crlEntryParts(bytes_, entry).extensions);
   size_t count = 0;
   for (; !list.empty(); ++count) list.skip();
   return count;
 }
 
 const TExtProp& TCRL::Ext(const TEntry& entry, size_t index) const {
-  asn::DerReader list(bytes_.subspan(entry.extensionsOffset, entry.extensionsLength));
+  asn::DerReader list(crypto::crlEntryParts(bytes_, entry).extensions);
   for (size_t i = 0; i < index; ++i) list.skip();
   // Checked when the list was parsed: reading it again cannot fail.
   const asn::ByteView whole = list.read().whole;

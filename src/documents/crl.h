@@ -3,8 +3,8 @@
 //
 // The header and the list's extensions are formatted once, like every other
 // document. A list may hold a million entries: every entry is decoded and
-// checked when the list is parsed, and kept as the parser's fixed record into
-// the list's own bytes (Data). Its texts are made only when they are shown or
+// checked when the list is parsed, and kept as the parser's record of where it
+// stands in the list's own bytes (Data) and when it was revoked. Its texts are made only when they are shown or
 // exported: the local revocation date, the serial number in hex and the
 // extensions, whose texts are kept per distinct encoding while they are asked
 // for (a reason code repeats a million times).
@@ -30,7 +30,7 @@ class TCRL {
   TCRL(const TCRL&) = delete;
   TCRL& operator=(const TCRL&) = delete;
 
-  // Positions in Data and the UTC revocation time (24 bytes an entry).
+  // Where the entry stands in Data and its UTC revocation time (8 bytes an entry).
   using TEntry = crypto::CrlEntry;
 
   uint32_t ContentType = 3;
@@ -48,15 +48,17 @@ class TCRL {
   SharedBytes Data;  // the list's complete DER encoding
   ListThumbprints Thumbprints;
 
-  asn::ByteView SerialBytes(const TEntry& entry) const { return bytes_.subspan(entry.serialOffset, entry.serialLength); }
+  asn::ByteView SerialBytes(const TEntry& entry) const { return crypto::crlEntrySerialNumber(bytes_, entry); }
   // FormatHex of the serial number, most significant byte first.
   std::wstring SerialNumber(const TEntry& entry) const;
   // The revocation date in local time; 0 when the conversion fails.
-  asn::DateTime RevocationDate(const TEntry& entry) const { return dates_.convert(entry.revocationDate); }
+  asn::DateTime RevocationDate(const TEntry& entry) const {
+    return dates_.convert(crypto::revocationDate(bytes_, entry));
+  }
   // The same as calendar fields (those of the date-time 0 when the conversion
   // fails), for the texts of a million entries.
   asn::CivilTime RevocationTime(const TEntry& entry) const;
-  bool HasExts(const TEntry& entry) const { return entry.extensionsLength != 0; }
+  bool HasExts(const TEntry& entry) const { return !crypto::crlEntryParts(bytes_, entry).extensions.empty(); }
   size_t ExtCount(const TEntry& entry) const;
   // The entry's extension at index (below ExtCount), formatted as every
   // document formats extensions. The reference is good until the next call.

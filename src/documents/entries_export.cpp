@@ -133,7 +133,7 @@ std::wstring XmlDateTime(const asn::CivilTime& local, const std::wstring& timeSe
 
 size_t CRLEntriesTSVLength(const TCRL& crl, size_t dateLength) {
   size_t length = 0;
-  for (const TCRL::TEntry& entry : crl.Entries) length += 3 * entry.serialLength + dateLength + 3;
+  for (const TCRL::TEntry& entry : crl.Entries) length += 3 * crl.SerialBytes(entry).size() + dateLength + 3;
   return length;
 }
 
@@ -142,7 +142,7 @@ size_t CRLEntriesXMLLength(const TCRL& crl) {
   constexpr size_t kEntryLine = 100, kExtensionLine = 120;
   size_t length = 32;
   for (const TCRL::TEntry& entry : crl.Entries) {
-    length += kEntryLine + 2 * entry.serialLength;
+    length += kEntryLine + 2 * crl.SerialBytes(entry).size();
     if (crl.HasExts(entry)) length += 20 + kExtensionLine * crl.ExtCount(entry);
   }
   return length;

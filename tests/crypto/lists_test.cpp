@@ -24,7 +24,7 @@ TEST(CrlRecords, SerialsExtensionsAndDatesOfEachEntry) {
   const auto opaque = crl.entryExtensions(crl.entries[3]);
   EXPECT_TRUE(opaque[0].critical);
   EXPECT_EQ(asn::oidFromContent(opaque[0].oid), "1.3.6.1.4.1.99999.7");
-  const asn::CivilTime midnight = crypto::unpackTime(crl.entries[2].revocationDate);
+  const asn::CivilTime midnight = crypto::unpackTime(crl.revocationDate(crl.entries[2]));
   EXPECT_EQ(midnight.year * 10000 + midnight.month * 100 + midnight.day, 20200101);
   EXPECT_EQ(midnight.hour + midnight.minute + midnight.second, 0);
 }

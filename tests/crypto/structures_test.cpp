@@ -151,7 +151,7 @@ TEST(Crl, EntriesWithDatesAndReason) {
   EXPECT_TRUE((*crl.nextUpdate == asn::CivilTime{2030, 1, 1, 0, 0, 0, 0}));
   ASSERT_EQ(crl.entries.size(), 2u);
   EXPECT_EQ(copy(crl.serialNumber(crl.entries[0])), fromHex("1001"));
-  EXPECT_TRUE((crypto::unpackTime(crl.entries[0].revocationDate) == asn::CivilTime{2020, 6, 15, 12, 0, 0, 0}));
+  EXPECT_TRUE((crypto::unpackTime(crl.revocationDate(crl.entries[0])) == asn::CivilTime{2020, 6, 15, 12, 0, 0, 0}));
   const auto extensions = crl.entryExtensions(crl.entries[0]);
   ASSERT_EQ(extensions.size(), 1u);
   EXPECT_EQ(asn::oidFromContent(extensions[0].oid), "2.5.29.21");
@@ -172,8 +172,8 @@ TEST(Crl, Version1WithoutNextUpdateOrExtensions) {
   ASSERT_EQ(crl.entries.size(), 2u);
   EXPECT_EQ(copy(crl.serialNumber(crl.entries[0])), fromHex("0102"));
   EXPECT_EQ(copy(crl.serialNumber(crl.entries[1])), fromHex("7f00aa"));
-  EXPECT_TRUE((crypto::unpackTime(crl.entries[1].revocationDate) == asn::CivilTime{2051, 7, 4, 8, 30, 0, 0}));
-  EXPECT_EQ(crl.entries[1].extensionsLength, 0u);
+  EXPECT_TRUE((crypto::unpackTime(crl.revocationDate(crl.entries[1])) == asn::CivilTime{2051, 7, 4, 8, 30, 0, 0}));
+  EXPECT_TRUE(crl.extensionsContent(crl.entries[1]).empty());
 }
 
 TEST(Crl, TakesTheBytesOverWithoutMovingTheEntries) {
