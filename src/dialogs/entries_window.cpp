@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "ui/centre.h"
@@ -131,6 +132,12 @@ void EntriesWindow::CreateFor(HWND viewer) {
       if (item != &mnClose) item->enabled = false;
 }
 
+uint32_t EntriesWindow::EntryAt(const ui::VNode* root) const {
+  if (!order_.empty()) return order_.at(root->index());
+  if (root->index() >= EntryCount()) throw std::out_of_range("no entry at this row");
+  return root->index();
+}
+
 void EntriesWindow::AppendKeyTexts() {
   const std::pair<ui::MenuItem*, const wchar_t*> keys[] = {
       {&mnCopy, L"\tCtrl+C"},     {&mnCopyAllXML, L"\tCtrl+Alt+C"}, {&mnExpandAll, L"\tF4"},
@@ -203,10 +210,10 @@ void EntriesWindow::ApplyOrder(EntryOrder order) {
   const std::vector<uint32_t> expanded(expanded_.begin(), expanded_.end());
   expanded_.clear();
   order_ = std::move(order);
-  EntryVT.setRootNodeCount(static_cast<uint32_t>(order_.size()));
+  EntryVT.setRootNodeCount(static_cast<uint32_t>(EntryCount()));
   if (expanded.empty() && !focused) return;
-  std::vector<uint32_t> position(order_.size());
-  for (uint32_t i = 0; i < order_.size(); ++i) position[order_[i]] = i;
+  std::vector<uint32_t> position(EntryCount());
+  for (uint32_t i = 0; i < position.size(); ++i) position.at(order_.empty() ? i : order_.at(i)) = i;
   for (uint32_t entry : expanded) EntryVT.expand(EntryVT.rootAt(position[entry]));
   if (!focused || focused->entry >= position.size()) return;
   ui::VNode* node = EntryVT.rootAt(position[focused->entry]);

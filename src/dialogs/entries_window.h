@@ -43,7 +43,8 @@ class EntriesWindow : public ui::Window {
   bool IsOpen() const { return handle() != nullptr; }
 
   // The entry shown at a row (top-level rows only).
-  uint32_t EntryAt(const ui::VNode* root) const { return order_.at(root->index()); }
+  uint32_t EntryAt(const ui::VNode* root) const;
+  // The entries in the rows' order; empty while that is the list's own.
   const EntryOrder& Order() const { return order_; }
   // Sorts as a click on the column's header does: a second click on the same
   // column reverses the order. Expanded entries stay expanded.
@@ -84,6 +85,8 @@ class EntriesWindow : public ui::Window {
   void OnKey(WPARAM key, ui::ShiftState shift, bool& handled);
   void AppendKeyTexts();
 
+  // Empty until the rows are sorted: a window on a million entries opens
+  // without building the list's own order.
   EntryOrder order_;
   std::unordered_set<uint32_t> expanded_;  // entries, not positions
   HWND owner_ = nullptr;

@@ -120,8 +120,9 @@ std::optional<size_t> FindSerialNumber(const TCRL& crl, const EntryOrder& order,
     if (high < 0 || low < 0) return std::nullopt;
     wanted.push_back(static_cast<uint8_t>(high * 16 + low));
   }
-  for (size_t position = 0; position < order.size(); ++position) {
-    const asn::ByteView serial = crl.SerialBytes(crl.Entries.at(order[position]));
+  const size_t count = order.empty() ? crl.Entries.size() : order.size();
+  for (size_t position = 0; position < count; ++position) {
+    const asn::ByteView serial = crl.SerialBytes(crl.Entries.at(order.empty() ? position : order[position]));
     if (serial.size() == wanted.size() && std::memcmp(serial.data(), wanted.data(), wanted.size()) == 0)
       return position;
   }

@@ -27,9 +27,10 @@ EntryOrder SortCRLEntries(const TCRL& crl, int column, bool descending);
 // identifier text; column 2 is never sorted (the list's order).
 EntryOrder SortCTLEntries(const TCTL& ctl, int column, bool descending);
 
-// The first position in order whose serial number, without blanks and with its
-// ASCII letters in lower case, equals the answer treated alike; nullopt when
-// none does (a serial number that only begins like the answer does not count).
+// The first position in order (empty: the list's own) whose serial number,
+// without blanks and with its ASCII letters in lower case, equals the answer
+// treated alike; nullopt when none does (a serial number that only begins like
+// the answer does not count).
 std::optional<size_t> FindSerialNumber(const TCRL& crl, const EntryOrder& order, const std::wstring& answer);
 
 }  // namespace zentrova

@@ -1,18 +1,21 @@
 #include "ui/tree/row_heights.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ui {
 
 void RowHeights::reset(size_t count, int height) {
-  heights_.assign(count, height);
-  // Equal heights: node i sums the lowest-set-bit-of-i rows before it.
-  tree_.resize(count + 1);
-  tree_[0] = 0;
-  for (size_t i = 1; i <= count; ++i) tree_[i] = static_cast<int64_t>(i & (~i + 1)) * height;
+  count_ = count;
+  uniform_ = true;
+  uniformHeight_ = height;
+  heights_ = {};
+  tree_ = {};
 }
 
 void RowHeights::assign(std::vector<int> heights) {
+  count_ = heights.size();
+  uniform_ = false;
   heights_ = std::move(heights);
   build();
 }
@@ -28,6 +31,10 @@ void RowHeights::build() {
 }
 
 void RowHeights::setHeight(size_t row, int height) {
+  if (uniform_) {
+    if (height == uniformHeight_) return;
+    assign(std::vector<int>(count_, uniformHeight_));
+  }
   const int64_t delta = int64_t(height) - heights_[row];
   if (delta == 0) return;
   heights_[row] = height;
@@ -35,6 +42,7 @@ void RowHeights::setHeight(size_t row, int height) {
 }
 
 int64_t RowHeights::top(size_t row) const {
+  if (uniform_) return static_cast<int64_t>(row) * uniformHeight_;
   int64_t sum = 0;
   for (size_t i = row; i > 0; i -= i & (~i + 1)) sum += tree_[i];
   return sum;
@@ -42,6 +50,7 @@ int64_t RowHeights::top(size_t row) const {
 
 size_t RowHeights::rowAt(int64_t y) const {
   if (y < 0) return 0;
+  if (uniform_) return uniformHeight_ > 0 ? static_cast<size_t>(std::min<int64_t>(y / uniformHeight_, count_)) : count_;
   // Descend the implicit tree: find the largest prefix whose sum is <= y.
   size_t pos = 0;
   size_t step = 1;

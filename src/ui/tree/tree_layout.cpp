@@ -15,9 +15,10 @@ void TreeLayout::ensureRows() {
   const auto& roots = model_.rootSlots();
   // While no top-level row is expanded, row i is root i: no list is built, and
   // a million virtual rows cost one array of estimated heights.
+  const uint32_t count = model_.rootNodeCount();
   flat_ = std::none_of(roots.begin(), roots.end(), [](const auto& root) { return root && root->expanded_; });
   if (flat_) {
-    heights_.reset(roots.size(), defaultNodeHeight);
+    heights_.reset(count, defaultNodeHeight);
     for (const auto& root : roots)
       if (root) {
         root->visiblePos_ = root->index_;
@@ -25,9 +26,9 @@ void TreeLayout::ensureRows() {
       }
     return;
   }
-  visible_.reserve(roots.size());
+  visible_.reserve(count);
   std::vector<int> heights;
-  heights.reserve(roots.size());
+  heights.reserve(count);
   std::function<void(VNode*)> addChildren = [&](VNode* parent) {
     for (auto& child : parent->children_) {
       child->visiblePos_ = visible_.size();
@@ -36,8 +37,8 @@ void TreeLayout::ensureRows() {
       if (child->expanded_) addChildren(child.get());
     }
   };
-  for (uint32_t i = 0; i < roots.size(); ++i) {
-    VNode* root = roots[i].get();
+  for (uint32_t i = 0; i < count; ++i) {
+    VNode* root = i < roots.size() ? roots[i].get() : nullptr;
     if (root) root->visiblePos_ = visible_.size();
     visible_.push_back(root ? VisibleRow::of(root) : VisibleRow::virtualRoot(i));
     heights.push_back(knownHeight(root));

@@ -32,12 +32,17 @@ void TreeModel::freeNode(std::unique_ptr<VNode>& node) {
 void TreeModel::clear() {
   for (auto& root : roots_) freeNode(root);
   roots_.clear();
+  rootCount_ = 0;
   selection_.clear();
   structureChanged();
 }
 
 VNode* TreeModel::addChild(VNode* parent) {
   auto& list = parent ? parent->children_ : roots_;
+  if (!parent) {
+    roots_.resize(rootCount_);
+    ++rootCount_;
+  }
   list.push_back(makeNode(parent, static_cast<uint32_t>(list.size())));
   VNode* raw = list.back().get();
   if (parent) {
@@ -63,6 +68,7 @@ void TreeModel::deleteNode(VNode* node) {
   VNode* parent = node->parent_;
   freeNode(list[index]);
   list.erase(list.begin() + index);
+  if (!parent) --rootCount_;
   for (uint32_t i = index; i < list.size(); ++i)
     if (list[i]) list[i]->index_ = i;
   if (parent && list.empty()) {
@@ -74,7 +80,7 @@ void TreeModel::deleteNode(VNode* node) {
 
 void TreeModel::setRootNodeCount(uint32_t count) {
   clear();
-  roots_.resize(count);  // created when first needed
+  rootCount_ = count;  // slots and rows made when first needed
   structureChanged();
 }
 
@@ -122,7 +128,8 @@ void TreeModel::ensureChildren(VNode* node) {
 }
 
 VNode* TreeModel::rootAt(uint32_t index) {
-  if (index >= roots_.size()) return nullptr;
+  if (index >= rootCount_) return nullptr;
+  if (index >= roots_.size()) roots_.resize(index + 1);
   auto& slot = roots_[index];
   if (!slot) {
     slot = makeNode(nullptr, index);
@@ -165,7 +172,7 @@ void TreeModel::fullExpand(VNode* node) {
     for (auto& child : node->children_) fullExpand(child.get());
     return;
   }
-  for (uint32_t i = 0; i < roots_.size(); ++i) fullExpand(rootAt(i));
+  for (uint32_t i = 0; i < rootCount_; ++i) fullExpand(rootAt(i));
 }
 
 void TreeModel::fullCollapse(VNode* node) {
@@ -185,7 +192,7 @@ bool TreeModel::isVisible(const VNode* node) const {
 }
 
 bool TreeModel::hasNextSibling(const VNode* node) const {
-  return node->parent_ ? node->index_ + 1 < node->parent_->children_.size() : node->index_ + 1 < roots_.size();
+  return node->parent_ ? node->index_ + 1 < node->parent_->children_.size() : node->index_ + 1 < rootCount_;
 }
 
 // ---- Walks -------------------------------------------------------------------
@@ -267,7 +274,7 @@ bool TreeModel::clearSelection() {
 // ---- Sorting -----------------------------------------------------------------
 
 void TreeModel::sort(const std::function<int(VNode* a, VNode* b)>& compare, SortDirection direction) {
-  for (uint32_t i = 0; i < roots_.size(); ++i) rootAt(i);
+  for (uint32_t i = 0; i < rootCount_; ++i) rootAt(i);
   auto less = [&](const std::unique_ptr<VNode>& a, const std::unique_ptr<VNode>& b) {
     const int result = compare(a.get(), b.get());
     return direction == SortDirection::Ascending ? result < 0 : result > 0;

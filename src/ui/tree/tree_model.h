@@ -49,10 +49,11 @@ class TreeModel {
   VNode* addChild(VNode* parent);
   void deleteNode(VNode* node);
   void setRootNodeCount(uint32_t count);
-  uint32_t rootNodeCount() const { return static_cast<uint32_t>(roots_.size()); }
+  uint32_t rootNodeCount() const { return rootCount_; }
   void setChildCount(VNode* node, uint32_t count);
   uint32_t childCount(VNode* node);
-  // The top-level rows; null slots are virtual rows not created yet.
+  // The first top-level rows; null slots, and the rows past the last slot up
+  // to rootNodeCount(), are virtual rows not created yet.
   const std::vector<std::unique_ptr<VNode>>& rootSlots() const { return roots_; }
 
   // Runs OnInitNode once for the row; returns it.
@@ -96,7 +97,10 @@ class TreeModel {
   // The row and every row below it that exists (a virtual row counts as one).
   static size_t subtreeSize(const VNode* node);
 
+  // Slots only as far as the rows that were reached: a list of a million rows
+  // opens without 8 MB of empty slots.
   std::vector<std::unique_ptr<VNode>> roots_;  // null: virtual, not yet created
+  uint32_t rootCount_ = 0;
   std::vector<VNode*> selection_;
 };
 

@@ -103,6 +103,31 @@ TEST(TreeModel, VirtualRowsAreInitialisedOnceWhenFirstReached) {
   EXPECT_LT(rootInits, 10);
 }
 
+TEST(TreeModel, RowsPastTheLastReachedOneStayVirtualThroughAddsAndDeletes) {
+  TreeModel model;
+  model.OnInitNode = [](VNode*, VNode* node, InitFlags&) { node->data() = "v" + std::to_string(node->index()); };
+  model.setRootNodeCount(1'000'000);
+  EXPECT_TRUE(model.rootSlots().empty());  // nothing per row until a row is reached
+  VNode* second = model.rootAt(1);
+  EXPECT_EQ(model.rootSlots().size(), 2u);
+  EXPECT_EQ(model.rootAt(1'000'000), nullptr);
+  EXPECT_TRUE(model.hasNextSibling(second));
+
+  // Added after the virtual ones, deleted from among them: the count and the
+  // indices follow, and the rows past the slots are still there.
+  VNode* added = model.addChild(nullptr);
+  EXPECT_EQ(model.rootNodeCount(), 1'000'001u);
+  EXPECT_EQ(added->index(), 1'000'000u);
+  EXPECT_EQ(model.rootAt(1'000'000), added);
+  model.deleteNode(model.rootAt(0));
+  EXPECT_EQ(model.rootNodeCount(), 1'000'000u);
+  EXPECT_EQ(second->index(), 0u);
+  EXPECT_EQ(added->index(), 999'999u);
+  EXPECT_FALSE(model.hasNextSibling(added));
+  EXPECT_EQ(name(model.rootAt(5)), "v5");
+  EXPECT_EQ(model.getPrevious(added)->index(), 999'998u);
+}
+
 TEST(TreeModel, DeletingTellsTheOwnerBeforeFreeingChildrenFirst) {
   TreeModel model;
   std::vector<std::string> events;
