@@ -30,13 +30,15 @@ void civilFromDays(int64_t z, int& year, int& month, int& day) {
   year = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (month <= 2));
 }
 
+// Takes 64 bits so that a 32-bit build, whose sizes never are, compiles it
+// without a warning.
+bool beyond32Bits(uint64_t size) { return size > 0xFFFFFFFFull; }
+
 // Parses the list standing alone in bytes; entry positions are relative to
 // bytes.data(), which becomes Crl::der.
 Crl parseView(ByteView bytes) {
   // Positions are 32-bit: a list of 4 GB is not a list this program opens.
-  if constexpr (sizeof(size_t) > sizeof(uint32_t)) {
-    if (bytes.size() > 0xFFFFFFFFull) fail("CRL too large");
-  }
+  if (beyond32Bits(bytes.size())) fail("CRL too large");
   Crl crl;
   const SignedEnvelope envelope = readSignedEnvelope(bytes);
   DerReader tbs = envelope.signedPart.reader();

@@ -116,8 +116,8 @@ void EntriesWindow::CreateFor(HWND viewer) {
   EntryVT.create(handle(), client);
 
   // Opening costs setting the row count: nothing is created per entry.
-  order_ = zentrova::ListOrder(EntryCount());
-  EntryVT.setRootNodeCount(static_cast<uint32_t>(order_.size()));
+  order_.clear();
+  EntryVT.setRootNodeCount(static_cast<uint32_t>(EntryCount()));
 
   mnCopy = {L"Copy", false, true, true, [this] { Guarded([this] { mnCopyClick(); }); }};
   mnCopyAllXML.caption = L"Copy all as XML";
