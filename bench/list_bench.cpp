@@ -93,13 +93,27 @@ void entriesWindow(const char* arch, const std::wstring& file) {
   if (documents.CRLList.empty()) return;
   const zentrova::TCRL& crl = *documents.CRLList[0];
 
+  // Opening until painted, median of three windows (the process's first
+  // among them).
+  std::vector<double> opens;
+  for (int round = 0; round < 3; ++round) {
+    const auto start = bench::Clock::now();
+    dialogs::TCRLEntryForm form(crl);
+    form.CreateFor(nullptr);
+    ShowWindow(form.handle(), SW_SHOWNOACTIVATE);
+    UpdateWindow(form.handle());
+    opens.push_back(bench::millisecondsSince(start));
+    bench::pump();
+  }
+  bench::report(arch, "crl_entries_window_first_open", opens.front(), "ms");
+  bench::report(arch, "crl_entries_window_open", bench::median(opens), "ms");
+
   auto start = bench::Clock::now();
   {
     dialogs::TCRLEntryForm form(crl);
     form.CreateFor(nullptr);
     ShowWindow(form.handle(), SW_SHOWNOACTIVATE);
     UpdateWindow(form.handle());
-    bench::report(arch, "crl_entries_window_open", bench::millisecondsSince(start), "ms");
 
     start = bench::Clock::now();
     form.SortByColumn(1);

@@ -312,8 +312,20 @@ class VirtualTree : public Window {
     int x;            // right of the text's last line
     int lastLineTop;  // top of that line; -1 for a single line centred in the area
   };
+  // Draws into a cell of paintRows, whose DC state is saved around each cell.
+  // The end is measured only when wanted (wantEnd): measuring is a second
+  // pass over the text that most cells do not need.
   TextEnd drawText(HDC dc, const std::wstring& text, const TextStyle& style, RECT area, Alignment alignment,
-                   bool multiline, int y);
+                   bool multiline, int y, bool wantEnd);
+  // The font and text colour selected in the DC being painted, so that a cell
+  // selects only what differs: a screen of cells makes a thousand GDI calls
+  // otherwise, and each costs under the 32-bit layer of the system.
+  struct CellDcState {
+    HFONT font = nullptr;  // null: unknown
+    COLORREF color = CLR_INVALID;
+  };
+  CellDcState rowDcState_;   // as paintRows set it up for every cell
+  CellDcState cellDcState_;  // as the current cell has left it
 
   LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   void onPaint();

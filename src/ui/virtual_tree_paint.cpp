@@ -63,10 +63,17 @@ TextStyle VirtualTree::defaultStyle(VNode* node, int column, TextType type) {
 }
 
 VirtualTree::TextEnd VirtualTree::drawText(HDC dc, const std::wstring& text, const TextStyle& style, RECT area,
-                                           Alignment alignment, bool multiline, int y) {
-  SelectedObject font(dc, this->font(style.fontName, style.fontHeight, style.bold));
-  SetTextColor(dc, style.color);
-  SetBkMode(dc, TRANSPARENT);
+                                           Alignment alignment, bool multiline, int y, bool wantEnd) {
+  // No restoring here: the cell's saved DC state is restored after the cell.
+  const HFONT font = this->font(style.fontName, style.fontHeight, style.bold);
+  if (font != cellDcState_.font) {
+    SelectObject(dc, font);
+    cellDcState_.font = font;
+  }
+  if (style.color != cellDcState_.color) {
+    SetTextColor(dc, style.color);
+    cellDcState_.color = style.color;
+  }
   const int width = area.right - area.left;
   if (!multiline) {
     RECT r = area;
@@ -75,6 +82,7 @@ VirtualTree::TextEnd VirtualTree::drawText(HDC dc, const std::wstring& text, con
       r.bottom = y + lineHeight(dc);
     }
     drawTextLine(dc, text, r, alignment);
+    if (!wantEnd) return {area.right, y};
     const int drawn = std::min(width, textWidth(dc, text));
     return {alignedLeft(area, drawn, alignment) + drawn, y};
   }
@@ -126,7 +134,13 @@ void VirtualTree::paintButton(HDC dc, VNode* node, const CellBox& box) {
 
 void VirtualTree::paintCell(HDC dc, VNode* node, int column, const CellBox& box) {
   const RECT cell = toRect(box.cell);
-  if (OnBeforeCellPaint) OnBeforeCellPaint(dc, node, column, cell);
+  cellDcState_ = rowDcState_;
+  if (OnBeforeCellPaint) {
+    OnBeforeCellPaint(dc, node, column, cell);
+    // Whatever the handler selected, the texts select their own.
+    cellDcState_ = {};
+    SetBkMode(dc, TRANSPARENT);
+  }
   if (column == mainColumn && box.steps > 0) {
     if (options.showTreeLines) paintTreeLines(dc, node, box);
     if (options.showButtons && node->hasChildren()) paintButton(dc, node, box);
@@ -145,9 +159,9 @@ void VirtualTree::paintCell(HDC dc, VNode* node, int column, const CellBox& box)
   const std::wstring normal = text(node, column, TextType::Normal);
   TextStyle style = defaultStyle(node, column, TextType::Normal);
   if (OnPaintText) OnPaintText(node, column, TextType::Normal, style);
-  const TextEnd end = drawText(dc, normal, style, textArea, columns[column].alignment, node->isMultiline(), -1);
-  if (!options.showStaticText) return;
-  const std::wstring secondary = text(node, column, TextType::Static);
+  const std::wstring secondary = options.showStaticText ? text(node, column, TextType::Static) : std::wstring();
+  const TextEnd end =
+      drawText(dc, normal, style, textArea, columns[column].alignment, node->isMultiline(), -1, !secondary.empty());
   if (secondary.empty()) return;
   TextStyle staticStyle = defaultStyle(node, column, TextType::Static);
   if (OnPaintText) OnPaintText(node, column, TextType::Static, staticStyle);
@@ -155,7 +169,8 @@ void VirtualTree::paintCell(HDC dc, VNode* node, int column, const CellBox& box)
   staticArea.left = normal.empty() ? textArea.left : end.x + 2 * scaled(textMargin);
   if (staticArea.left >= staticArea.right) return;
   // After the last line of wrapped text; centred in the row after a single line.
-  drawText(dc, secondary, staticStyle, staticArea, Alignment::Left, false, node->isMultiline() ? end.lastLineTop : -1);
+  drawText(dc, secondary, staticStyle, staticArea, Alignment::Left, false, node->isMultiline() ? end.lastLineTop : -1,
+           false);
 }
 
 void VirtualTree::paintRows(HDC dc) {
@@ -163,6 +178,12 @@ void VirtualTree::paintRows(HDC dc) {
   fillSolid(dc, area, colors.background);
   SavedDC saved(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  // Set once for every cell: each cell starts from this state.
+  SetBkMode(dc, TRANSPARENT);
+  rowDcState_.font = font(fontName, fontHeight, false);
+  SelectObject(dc, rowDcState_.font);
+  rowDcState_.color = colors.text;
+  SetTextColor(dc, rowDcState_.color);
   const ColumnLayout layout = columnLayout();
   const CellMetrics metrics = cellMetrics();
   size_t row = layout_.rowAt(layout_.offset());
