@@ -98,6 +98,17 @@ def first_tlv(data):
     return data[: start + length]
 
 
+def revoked_entry(entry):
+    """A revoked certificate as the dump's entries give it: serial, date, extensions."""
+    date = getattr(entry, "revocation_date_utc", None) or entry.revocation_date
+    text = date.strftime("%Y-%m-%dT%H:%M:%S") + ".%03d" % (date.microsecond // 1000)
+    try:
+        extensions = len(list(entry.extensions))
+    except Exception:  # python's own limits: left unchecked
+        extensions = None
+    return entry.serial_number, text, extensions
+
+
 class Expected:
     """One object of a file as python3-cryptography reads it."""
 
@@ -113,9 +124,11 @@ class Expected:
         except Exception:  # python's own limits (duplicates, malformed values)
             self.extensions = None
         self.entries = None
+        self.revoked = None  # [(serial, UTC date text, extension count or None)]
         if kind == "crl":
             try:
-                self.entries = len(list(obj))
+                self.revoked = [revoked_entry(entry) for entry in obj]
+                self.entries = len(self.revoked)
             except Exception:
                 pass
 
@@ -165,7 +178,7 @@ def run_dump(exe, files, timeout):
     for minutes: that report ends the call at once, as the timeout ends a
     hang; the files after it are left out."""
     proc = subprocess.Popen(
-        ["wine", exe, "--json"] + [windows_path(f) for f in files],
+        ["wine", exe, "--json", "--entries"] + [windows_path(f) for f in files],
         stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
 
     def watch_errors():
@@ -518,6 +531,7 @@ class Run:
             shown = next((r["val"] for r in tab["rows"] if r["param"] == "Number of entries"), None)
             if shown != str(obj.entries):
                 self.mismatch(arch, "crl-entries", file, f"{where_tab} Number of entries", obj.entries, shown)
+            self.compare_revoked(arch, file, obj, tab, where_tab)
         if obj.extensions is None:
             return
         by_oid = {}
@@ -539,6 +553,25 @@ class Run:
                 function(ext.value, text, report)
             except Exception as error:  # a value python holds but cannot render
                 self.mismatch(arch, "checker", file, f"{where_tab} {where}", "a value python can render", error)
+
+
+    def compare_revoked(self, arch, file, obj, tab, where_tab):
+        """Every entry's serial, revocation date and number of extensions; the
+        first that differs is reported (one list with a fault differs throughout)."""
+        shown = tab.get("entries")
+        if obj.revoked is None or shown is None:
+            return
+        if len(shown) != len(obj.revoked):
+            self.mismatch(arch, "crl-entry", file, f"{where_tab} entries", len(obj.revoked), len(shown))
+            return
+        for i, (expected, got) in enumerate(zip(obj.revoked, shown)):
+            serial, date, extensions = expected
+            shown_serial, shown_date, shown_extensions = got
+            got_serial = int.from_bytes(bytes.fromhex(shown_serial), "big", signed=True)
+            if got_serial != serial or shown_date != date or extensions not in (None, shown_extensions):
+                self.mismatch(arch, "crl-entry", file, f"{where_tab} entry {i + 1}",
+                              (hex(serial), date, extensions), (hex(got_serial), shown_date, shown_extensions))
+                return
 
 
 def main(argv):

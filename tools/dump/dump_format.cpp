@@ -75,6 +75,15 @@ std::string toJson(const FileDump& dump) {
     out += tab.docType;
     out += "\", \"rows\": ";
     appendJsonRows(out, tab.rows.rows());
+    if (tab.entries) {
+      out += ", \"entries\": [";
+      for (size_t e = 0; e < tab.entries->size(); ++e) {
+        const CrlEntry& entry = (*tab.entries)[e];
+        if (e) out += ", ";
+        out += "[\"" + entry.serial + "\", \"" + entry.revocationDate + "\", " + std::to_string(entry.extensions) + "]";
+      }
+      out += ']';
+    }
     out += '}';
   }
   out += "]}\n";

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "crypto/crl.h"
 #include "documents/cert.h"
+#include "documents/crl.h"
 #include "documents/sign_rows.h"
 #include "documents/tab_rows.h"
 #include "documents/trust_status.h"
@@ -26,13 +28,35 @@ namespace {
 using namespace zentrova;
 
 int usage() {
-  std::fputs("usage: zdump [--json] [--wait] [--structure] [--password P] FILE...\n", stderr);
+  std::fputs("usage: zdump [--json] [--wait] [--structure] [--entries] [--password P] FILE...\n", stderr);
   return 2;
 }
 
 void write(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+}
+
+// The entries of a list, from its own bytes; the date in UTC, so that it reads
+// the same in every time zone.
+std::vector<dump::CrlEntry> crlEntries(const TCRL& crl) {
+  static const char digits[] = "0123456789abcdef";
+  std::vector<dump::CrlEntry> entries;
+  entries.reserve(crl.Entries.size());
+  for (const TCRL::TEntry& record : crl.Entries) {
+    dump::CrlEntry& entry = entries.emplace_back();
+    for (uint8_t byte : crl.SerialBytes(record)) {
+      entry.serial += digits[byte >> 4];
+      entry.serial += digits[byte & 15];
+    }
+    const asn::CivilTime t = crypto::unpackTime(crypto::revocationDate(*crl.Data, record));
+    char date[40];
+    std::snprintf(date, sizeof(date), "%04d-%02d-%02dT%02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second, t.millisecond);
+    entry.revocationDate = date;
+    entry.extensions = crl.ExtCount(record);
+  }
+  return entries;
 }
 
 // Validates every certificate and waits for the engine's answers.
@@ -47,7 +71,7 @@ void validateAll(TDocuments& documents) {
 
 int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
-  bool json = false, wait = false, structure = false;
+  bool json = false, wait = false, structure = false, entries = false;
   std::optional<std::wstring> password;
   std::vector<std::wstring> files;
   for (int i = 1; i < argc; ++i) {
@@ -55,6 +79,7 @@ int wmain(int argc, wchar_t** argv) {
     if (arg == L"--json") json = true;
     else if (arg == L"--wait") wait = true;
     else if (arg == L"--structure") structure = true;
+    else if (arg == L"--entries") entries = true;
     else if (arg == L"--password" && i + 1 < argc) password = argv[++i];
     else if (arg.rfind(L"--", 0) == 0) return usage();
     else files.push_back(arg);
@@ -101,8 +126,10 @@ int wmain(int argc, wchar_t** argv) {
         dump::Tab& out = result.tabs.emplace_back();
         out.index = tab;
         out.caption = documentTabCaption(documents, tab);
-        out.docType = docTypeName(documentOnTab(documents, tab)->type);
+        const auto shown = documentOnTab(documents, tab);
+        out.docType = docTypeName(shown->type);
         buildTabRows(out.rows, documents, tab, {.now = NowLocal()});
+        if (entries && shown->crl) out.entries = crlEntries(*shown->crl);
       }
     }
     write(json ? dump::toJson(result) : dump::toText(result));
