@@ -11,6 +11,12 @@
 
 namespace asn {
 
+// The same read on a thread of its own, so that a module's first window does
+// not wait for it: the first lookup waits for it instead. The caller must
+// call FinishLoadingOIDDescriptions before its code may go away (before the
+// export that started it returns).
+void StartLoadingOIDDescriptions(const std::filesystem::path& folderOrFile);
+void FinishLoadingOIDDescriptions();
 // Reads "oid.txt" from a folder, or the file itself when given one. A byte-order
 // mark selects UTF-8 or UTF-16, otherwise the 8-bit code page. A missing or
 // unreadable file leaves the list empty, silently.

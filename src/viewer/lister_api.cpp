@@ -24,6 +24,9 @@ void ListGetDetectStringImpl(char* buffer, int size) {
 }
 
 HWND ListLoadImpl(HWND parent, const wchar_t* fileName) {
+  struct ServicesStarted {
+    ~ServicesStarted() { FinishStartingModuleServices(); }
+  } servicesStarted;
   TMainForm* form = nullptr;
   try {
     if (!fileName) return nullptr;

@@ -42,8 +42,17 @@ void EnsureModuleServices() {
   std::call_once(once, [] {
     platform::PreloadFormatterModules();
     platform::InstallWindowsPlatformServices();
-    asn::LoadOIDDescriptions(moduleFileName().parent_path());
+    // Read beside the first window's loading; FinishStartingModuleServices
+    // waits for it.
+    asn::StartLoadingOIDDescriptions(moduleFileName().parent_path());
   });
+}
+
+void FinishStartingModuleServices() noexcept {
+  try {
+    asn::FinishLoadingOIDDescriptions();
+  } catch (...) {
+  }
 }
 
 void initializeModule() {

@@ -53,6 +53,10 @@ std::filesystem::path moduleFileName();
 // first export that needs them (not at load: reading files and calling into
 // other libraries under the loader lock is not safe).
 void EnsureModuleServices();
+// Waits for what EnsureModuleServices left running on threads of its own; an
+// export that ensured the services calls it before returning, since the
+// module's code may go away once it has returned.
+void FinishStartingModuleServices() noexcept;
 
 // Called at load (before any export) and at unload.
 void initializeModule();

@@ -287,6 +287,16 @@ TEST_F(FormatOIDTest, LoadsTheFileOfAFolder) {
   EXPECT_EQ(OIDDescription("2.5.4.97"), u"organizationIdentifier");
   LoadOIDDescriptions(folder / "oid.txt");  // or the file itself
   EXPECT_EQ(OIDDescription("2.5.4.97"), u"organizationIdentifier");
+
+  // Read on a thread of its own: the first lookup waits for it, and what was
+  // there before is gone at once.
+  SetOIDDescriptions(asn::testing::ascii("1.2=before"));
+  StartLoadingOIDDescriptions(folder);
+  EXPECT_EQ(OIDDescription("1.2"), u"");
+  EXPECT_EQ(OIDDescription("2.5.4.97"), u"organizationIdentifier");
+  StartLoadingOIDDescriptions(folder / "missing.txt");
+  FinishLoadingOIDDescriptions();
+  EXPECT_EQ(OIDDescription("2.5.4.97"), u"");
   std::filesystem::remove_all(folder);
 }
 
