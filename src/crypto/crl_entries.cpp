@@ -1,5 +1,10 @@
 #include "crypto/crl_entries.h"
 
+#include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
+
 namespace crypto {
 
 using asn::DerReader;
@@ -173,28 +178,78 @@ CrlEntry readEntry(DerReader& list, const uint8_t* base) {
   return {static_cast<uint32_t>(element.whole.data() - base), entrySeconds(date)};
 }
 
-// The number of elements in a run, from their headers alone: the entry vector
-// is sized by what is really there, not by anything the file claims. Stops at
-// the first header that does not read; the entries' reading then fails there.
-size_t countElements(ByteView run) {
-  const uint8_t* p = run.data();
-  const uint8_t* const end = p + run.size();
+// The entries of a run from their headers alone: how many there are (the
+// entry vector is sized by what is really there, not by anything the file
+// claims), and where every kMarkEvery-th starts, which is where a part read on
+// a thread of its own may start. Stops at the first header that does not
+// read; the entries' reading then fails there.
+constexpr size_t kMarkEvery = 32768;
+
+struct EntryWalk {
   size_t count = 0;
+  bool whole = false;         // the headers cover the run exactly
+  std::vector<size_t> marks;  // marks[i]: the offset of entry i * kMarkEvery in the run
+};
+
+EntryWalk walkEntries(ByteView run) {
+  EntryWalk walk;
+  const uint8_t* const start = run.data();
+  const uint8_t* p = start;
+  const uint8_t* const end = p + run.size();
   while (end - p >= 2) {
+    if (walk.count % kMarkEvery == 0) walk.marks.push_back(static_cast<size_t>(p - start));
     ++p;  // the tag
     const uint8_t first = *p++;
     size_t length = first;
     if (first >= 0x80) {
       const unsigned bytes = first & 0x7F;
-      if (bytes == 0 || bytes > 4 || bytes > static_cast<size_t>(end - p)) break;
+      if (bytes == 0 || bytes > 4 || bytes > static_cast<size_t>(end - p)) return walk;
       length = 0;
       for (unsigned i = 0; i < bytes; ++i) length = length << 8 | *p++;
     }
-    if (length > static_cast<size_t>(end - p)) break;
+    if (length > static_cast<size_t>(end - p)) return walk;
     p += length;
-    ++count;
+    ++walk.count;
   }
-  return count;
+  walk.whole = p == end;
+  return walk;
+}
+
+// Reads the count entries of run[from, to) into out, the usual shape straight
+// from the bytes and every other by the general reader, which stands on the
+// whole run so that its errors are placed as a reading from the start places
+// them.
+void readEntryPart(ByteView der, const asn::Element& list, size_t from, size_t to, CrlEntry* out, size_t count) {
+  DerReader general = list.reader();
+  general.skipBytes(from);
+  const uint8_t* const base = der.data();
+  const uint8_t* const run = list.content.data();
+  const uint8_t* const end = run + to;
+  const uint8_t* p = run + from;
+  size_t read = 0;
+  while (p < end) {
+    if (read == count) fail("CRL entries differ from their headers");
+    const uint8_t* const next = readCommonEntry(p, end, base, out[read]);
+    if (next) {
+      general.skipBytes(static_cast<size_t>(next - p));
+      p = next;
+    } else {
+      out[read] = readEntry(general, base);
+      p = run + (list.content.size() - general.remaining());
+    }
+    ++read;
+  }
+  if (p != end || read != count) fail("CRL entries differ from their headers");
+}
+
+// Parts read side by side: a part of fewer entries costs more in starting a
+// thread than it saves.
+constexpr size_t kMinEntriesPerPart = 65536;
+constexpr size_t kMaxParts = 8;
+
+size_t partsFor(size_t count) {
+  const size_t processors = std::max<size_t>(1, std::thread::hardware_concurrency());
+  return std::clamp<size_t>(count / kMinEntriesPerPart, 1, std::min(processors, kMaxParts));
 }
 
 // An element's content within checked bytes: a definite length of one to
@@ -221,24 +276,53 @@ ByteView contentAt(ByteView bytes, size_t& pos, ByteView* whole = nullptr) {
 }  // namespace
 
 std::vector<CrlEntry> readCrlEntries(ByteView der, const asn::Element& list) {
+  const EntryWalk walk = walkEntries(list.content);
   std::vector<CrlEntry> entries;
-  entries.reserve(countElements(list.content));
-  DerReader general = list.reader();
-  const uint8_t* const base = der.data();
-  const uint8_t* const end = list.content.data() + list.content.size();
-  const uint8_t* p = list.content.data();
-  while (p != end) {
-    CrlEntry entry;
-    const uint8_t* const next = readCommonEntry(p, end, base, entry);
-    if (next) {
-      general.skipBytes(static_cast<size_t>(next - p));
-      p = next;
-    } else {
-      entry = readEntry(general, base);
-      p = end - general.remaining();
-    }
-    entries.push_back(entry);
+  if (!walk.whole) {
+    // A header that does not read: a reading from the start fails where the
+    // bytes broke.
+    entries.reserve(walk.count);
+    DerReader general = list.reader();
+    while (!general.empty()) entries.push_back(readEntry(general, der.data()));
+    return entries;
   }
+  entries.resize(walk.count);
+  if (entries.empty()) return entries;
+  // Part k starts at mark k * marks / parts; the last ends with the run.
+  const size_t parts = partsFor(walk.count);
+  const size_t marks = walk.marks.size();
+  auto firstEntry = [&](size_t part) { return part == parts ? walk.count : (part * marks / parts) * kMarkEvery; };
+  auto firstByte = [&](size_t part) { return part == parts ? list.content.size() : walk.marks[part * marks / parts]; };
+  auto readPart = [&](size_t part) {
+    readEntryPart(der, list, firstByte(part), firstByte(part + 1), entries.data() + firstEntry(part),
+                  firstEntry(part + 1) - firstEntry(part));
+  };
+  std::vector<std::exception_ptr> failures(parts);
+  std::vector<std::thread> threads;
+  threads.reserve(parts);  // no growing while threads run: a failed growth would leave them unjoined
+  for (size_t part = 1; part < parts; ++part) {
+    auto run = [&, part] {
+      try {
+        readPart(part);
+      } catch (...) {
+        failures[part] = std::current_exception();
+      }
+    };
+    try {
+      threads.emplace_back(run);
+    } catch (const std::system_error&) {
+      run();  // no thread to be had: read here
+    }
+  }
+  try {
+    readPart(0);
+  } catch (...) {
+    failures[0] = std::current_exception();
+  }
+  for (std::thread& thread : threads) thread.join();
+  // The first failure in the run's order is the one a reading from the start meets.
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
   return entries;
 }
 

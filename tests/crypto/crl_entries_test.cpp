@@ -3,8 +3,10 @@
 // the same record either way, and be refused the same way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "crypto/crl.h"
 #include "crypto_test_fixtures.h"
@@ -130,6 +132,78 @@ TEST(CrlEntries, LongerLengthFormsOfTheUsualShape) {
   ASSERT_EQ(crl.entries.size(), 2u);
   EXPECT_EQ(toHex(crl.serialNumber(crl.entries[1])), "2a");
   EXPECT_EQ(crl.revocationDate(crl.entries[1]), crypto::packTime({2020, 1, 1, 0, 0, 0, 0}));
+}
+
+// A list long enough to be read in parts side by side, with entries of the
+// other forms on both sides of where a part starts.
+struct LongList {
+  static constexpr uint32_t kEntries = 140000;
+  Bytes der;
+  std::vector<size_t> entryStart;  // in der
+
+  explicit LongList(const std::vector<uint32_t>& broken = {}) {
+    // Written byte by byte: the helpers above would make a million small vectors.
+    Bytes entries;
+    entries.reserve(kEntries * 27);
+    std::vector<size_t> starts;
+    starts.reserve(kEntries);
+    auto twoDigits = [&](unsigned value) {
+      entries.push_back(static_cast<uint8_t>('0' + value / 10));
+      entries.push_back(static_cast<uint8_t>('0' + value % 10));
+    };
+    for (uint32_t i = 0; i < kEntries; ++i) {
+      starts.push_back(entries.size());
+      const bool otherForm = i % 9973 == 0 || (i >= 65534 && i <= 65538);
+      if (otherForm)
+        entries.insert(entries.end(), {0x30, 0x84, 0, 0, 0, 21});
+      else
+        entries.insert(entries.end(), {0x30, 21});
+      entries.insert(entries.end(), {0x02, 0x04, 0x01, static_cast<uint8_t>(i >> 16), static_cast<uint8_t>(i >> 8),
+                                     static_cast<uint8_t>(i), 0x17, 13});
+      twoDigits(10 + i % 30);
+      twoDigits(1 + i % 12);
+      twoDigits(1 + i % 28);
+      for (int zero = 0; zero < 6; ++zero) entries.push_back('0');
+      const bool isBroken = std::find(broken.begin(), broken.end(), i) != broken.end();
+      entries.push_back(isBroken ? 'X' : 'Z');  // no zone: not a time
+    }
+    der = crlWithEntries(entries);
+    const size_t listContent = der.size() - 19 - entries.size();
+    for (size_t start : starts) entryStart.push_back(listContent + start);
+  }
+};
+
+TEST(CrlEntries, ALongListReadInPartsReadsAsOne) {
+  const LongList list;
+  const crypto::Crl crl = crypto::parseCrl(list.der);
+  ASSERT_EQ(crl.entries.size(), LongList::kEntries);
+  for (uint32_t i = 0; i < LongList::kEntries; ++i) {
+    ASSERT_EQ(crl.entries[i].offset, list.entryStart[i]) << i;
+    const asn::ByteView serial = crl.serialNumber(crl.entries[i]);
+    ASSERT_EQ(serial.size(), 4u) << i;
+    ASSERT_EQ(serial[0] << 24 | serial[1] << 16 | serial[2] << 8 | serial[3], static_cast<int>(0x01000000 | i)) << i;
+    ASSERT_EQ(crl.revocationDate(crl.entries[i]),
+              crypto::packTime({static_cast<int>(2010 + i % 30), static_cast<int>(1 + i % 12),
+                                static_cast<int>(1 + i % 28), 0, 0, 0, 0}))
+        << i;
+  }
+}
+
+TEST(CrlEntries, ALongListFailsAtItsFirstBrokenEntryWhicheverPartHoldsIt) {
+  // Broken in the second half only, then in both halves: the error is always
+  // at the first broken entry, as a reading from the start finds it.
+  for (const std::vector<uint32_t>& broken : {std::vector<uint32_t>{100000, 120000}, std::vector<uint32_t>{10, 100000}}) {
+    const LongList list(broken);
+    try {
+      (void)crypto::parseCrl(list.der);
+      ADD_FAILURE() << "the list was taken";
+    } catch (const asn::DerError& error) {
+      const uint8_t* const first = list.der.data() + list.entryStart[broken[0]];
+      const uint8_t* const next = list.der.data() + list.entryStart[broken[0] + 1];
+      EXPECT_GE(error.position(), first) << broken[0];
+      EXPECT_LT(error.position(), next) << broken[0];
+    }
+  }
 }
 
 }  // namespace
