@@ -3,7 +3,7 @@
 #include "bench.h"
 
 // zentrova_bench [ARCH [PART...]]: every part, or only the parts named (module,
-// tree, cert, sign, detached, list, search, huge). The module part measures a process's first
+// tree, cert, sign, list, search, detached, huge). The module part measures a process's first
 // window in fresh processes of this program, which it starts with the part
 // first-window-child.
 int main(int argc, char** argv) {
@@ -14,8 +14,10 @@ int main(int argc, char** argv) {
     bool onlyWhenNamed;
   } parts[] = {{"module", runModuleBenchmarks, false}, {"tree", runTreeBenchmarks, false},
                {"cert", runCertBenchmarks, false},     {"sign", runSignBenchmarks, false},
-               {"detached", runDetachedBenchmarks, false},
                {"list", runListBenchmarks, false},     {"search", runSearchBenchmarks, false},
+               // Last: they read gigabytes, and what runs right after them
+               // meets a system still busy with the pages they went through.
+               {"detached", runDetachedBenchmarks, false},
                {"huge", runHugeFileBenchmarks, false},
                {"first-window-child", runFirstWindowChild, true}};
   for (const auto& part : parts) {
