@@ -254,10 +254,12 @@ size_t partsFor(size_t count) {
 
 // An element's content within checked bytes: a definite length of one to
 // four bytes. FormatError when the bytes do not hold it, which the entries'
-// check at parse rules out.
+// check at parse rules out. Read here rather than by a DerReader: sorting and
+// searching a million entries read two of these an entry, and the reader's
+// general checks make a search take two and a half times as long.
 ByteView contentAt(ByteView bytes, size_t& pos, ByteView* whole = nullptr) {
   const size_t start = pos;
-  if (bytes.size() - pos < 2) fail("CRL entry cut short");
+  if (pos > bytes.size() || bytes.size() - pos < 2) fail("CRL entry cut short");
   ++pos;
   size_t length = bytes[pos++];
   if (length >= 0x80) {
@@ -271,6 +273,12 @@ ByteView contentAt(ByteView bytes, size_t& pos, ByteView* whole = nullptr) {
   pos += length;
   if (whole) *whole = bytes.subspan(start, pos - start);
   return content;
+}
+
+// The content of the entry's SEQUENCE.
+ByteView entryContent(ByteView der, const CrlEntry& entry) {
+  size_t pos = entry.offset;
+  return contentAt(der, pos);
 }
 
 }  // namespace
@@ -327,11 +335,9 @@ std::vector<CrlEntry> readCrlEntries(ByteView der, const asn::Element& list) {
 }
 
 CrlEntryParts crlEntryParts(ByteView der, const CrlEntry& entry) {
-  if (entry.offset > der.size()) fail("CRL entry outside the list");
-  size_t pos = 0;
-  const ByteView item = contentAt(der.subspan(entry.offset), pos);
+  const ByteView item = entryContent(der, entry);
   CrlEntryParts parts;
-  pos = 0;
+  size_t pos = 0;
   parts.serialNumber = contentAt(item, pos);
   (void)contentAt(item, pos, &parts.revocationTime);
   if (pos < item.size()) parts.extensions = contentAt(item, pos);
@@ -339,11 +345,8 @@ CrlEntryParts crlEntryParts(ByteView der, const CrlEntry& entry) {
 }
 
 ByteView crlEntrySerialNumber(ByteView der, const CrlEntry& entry) {
-  if (entry.offset > der.size()) fail("CRL entry outside the list");
   size_t pos = 0;
-  const ByteView item = contentAt(der.subspan(entry.offset), pos);
-  pos = 0;
-  return contentAt(item, pos);
+  return contentAt(entryContent(der, entry), pos);
 }
 
 PackedTime revocationDate(ByteView der, const CrlEntry& entry) {

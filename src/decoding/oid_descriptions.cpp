@@ -5,6 +5,7 @@
 #include <future>
 #include <istream>
 #include <streambuf>
+#include <system_error>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -123,7 +124,12 @@ void StartLoadingOIDDescriptions(const std::filesystem::path& folderOrFile) {
   const std::lock_guard<std::mutex> guard(descriptionsLock);
   (void)takeLoaded();
   descriptions = nullptr;
-  loading = std::async(std::launch::async, [file = descriptionFile(folderOrFile)] { return readDescriptions(file); });
+  const std::filesystem::path file = descriptionFile(folderOrFile);
+  try {
+    loading = std::async(std::launch::async, [file] { return readDescriptions(file); });
+  } catch (const std::system_error&) {
+    descriptions = readDescriptions(file);  // no thread to be had: read here
+  }
 }
 
 void FinishLoadingOIDDescriptions() { (void)current(); }

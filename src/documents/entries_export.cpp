@@ -143,7 +143,7 @@ size_t CRLEntriesXMLLength(const TCRL& crl) {
   size_t length = 32;
   for (const TCRL::TEntry& entry : crl.Entries) {
     length += kEntryLine + 2 * crl.SerialBytes(entry).size();
-    if (crl.HasExts(entry)) length += 20 + kExtensionLine * crl.ExtCount(entry);
+    if (const size_t extensions = crl.ExtCount(entry)) length += 20 + kExtensionLine * extensions;
   }
   return length;
 }
